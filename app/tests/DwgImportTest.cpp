@@ -1154,9 +1154,10 @@ std::vector<WrittenEntity> WrittenEntities(const QByteArray& dxf)
 // entity comes in on the layer its record names by its place in the layer
 // table, in model space and in blocks, those written from their raw
 // records (a trace) as the others; every other entity stays on layer 0.
-// The dimension's definition points, on DEFPOINTS, are not drawn, as the
-// DXF reader leaves a dimension's definition points out: the drawing
-// draws the contours r11_entities-2d draws, now on the entities' layers.
+// It imports as the same drawing without stored handles does, layer by
+// layer and contour by contour; the dimension's definition points, on
+// DEFPOINTS, are not drawn, as the DXF reader leaves a dimension's
+// definition points out.
 TEST_F(DwgFixture, AnOldDrawingsEntitiesKeepTheirLayers)
 {
     using namespace dz::test::r11layers;
@@ -1216,10 +1217,16 @@ TEST_F(DwgFixture, AnOldDrawingsEntitiesKeepTheirLayers)
         }
     }
 
+    const QString unhandledPath = folder.file(QStringLiteral("layered-r11-without-handles.dwg"));
+    QFile unhandledFile(unhandledPath);
+    ASSERT_TRUE(unhandledFile.open(QIODevice::WriteOnly));
+    unhandledFile.write(dz::test::LayeredOldDrawing(layers, dz::test::StoredHandles::no));
+    unhandledFile.close();
     const Import layered = Run(path, true);
-    const Import plain = Run(Data(QStringLiteral("r11_entities-2d.dwg")), true);
-    ASSERT_TRUE(layered.ok && plain.ok) << layered.messages << plain.messages;
-    EXPECT_EQ(ContourCount(layered.layers), ContourCount(plain.layers)) << layered.messages;
+    const Import unhandled = Run(unhandledPath, true);
+    ASSERT_TRUE(layered.ok && unhandled.ok) << layered.messages << unhandled.messages;
+    EXPECT_TRUE(SameDrawing(layered.layers, unhandled.layers, 1e-9));
+    EXPECT_EQ(layered.messages, unhandled.messages);
     // The point, line, arc, circle and text draw on L8 to L12.
     int drawnOnTheirLayers = 0;
     for (const LayerRecord& layer : layered.layers) {

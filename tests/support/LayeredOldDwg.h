@@ -2,10 +2,11 @@
 // r11_entities-2d rewritten as an R11 drawing of many layers that keeps
 // handles: its layer table grown from "0" and "DEFPOINTS" to 13 layers
 // ("0", "L1" to "L6", "DEFPOINTS" at place 7, "L8" to "L12"), the records
-// asked for put on the layers asked for, and each record of its entity
-// section storing its own handle (1, 2, ... in the drawing's order, as such
-// a drawing numbers them, so that they are the numbers the library gives
-// its table records too). The blocks section's records store none. A
+// asked for put on the layers asked for, and (unless asked not to) each
+// record of its entity section storing its own handle (1, 2, ... in the
+// drawing's order, as such a drawing numbers them, so that they are the
+// numbers the library gives its table records too). The blocks section's
+// records store none. A
 // record's handle follows its common fields (colour, line type, elevation,
 // thickness, as its flags announce them) as a byte for its length and its
 // bytes; flag 0x20 says it is there.
@@ -132,9 +133,13 @@ inline QByteArray Rewritten(const QByteArray& drawing, qsizetype at, int layer, 
 }
 } // namespace r11layers
 
+// Whether the entity section's records store their handles.
+enum class StoredHandles { yes, no };
+
 // The drawing, with each record of `layers` (its place in r11_entities-2d)
 // on the layer of that place in r11layers::kLayers.
-inline QByteArray LayeredOldDrawing(const std::map<qsizetype, quint16>& layers)
+inline QByteArray LayeredOldDrawing(const std::map<qsizetype, quint16>& layers,
+                                    StoredHandles handles = StoredHandles::yes)
 {
     using namespace r11layers;
     const QByteArray source = DwgDrawing("r11_entities-2d");
@@ -160,7 +165,8 @@ inline QByteArray LayeredOldDrawing(const std::map<qsizetype, quint16>& layers)
     for (qsizetype at = entitiesStart; at < entitiesEnd; at += Word16(source, at + 2), ++handle) {
         const auto layer = layers.find(at);
         changes.push_back({at, Word16(source, at + 2),
-                           Rewritten(drawing, at, layer == layers.end() ? -1 : layer->second, handle)});
+                           Rewritten(drawing, at, layer == layers.end() ? -1 : layer->second,
+                                     handles == StoredHandles::yes ? handle : 0)});
     }
     for (const auto& [at, layer] : layers)
         if (at >= static_cast<qsizetype>(entitiesEnd))
