@@ -1130,12 +1130,13 @@ std::vector<WrittenEntity> WrittenEntities(const QByteArray& dxf)
             inEntity = false;
             if (value == QLatin1String("SECTION"))
                 section.clear();
+            else if (value == QLatin1String("ENDSEC"))
+                section = QStringLiteral("-");
             else if (value == QLatin1String("BLOCK"))
                 block = QStringLiteral("?");
             else if (value == QLatin1String("ENDBLK"))
                 block.clear();
-            else if ((section == QLatin1String("ENTITIES") || section == QLatin1String("BLOCKS")) &&
-                     value != QLatin1String("ENDSEC")) {
+            else if (section == QLatin1String("ENTITIES") || section == QLatin1String("BLOCKS")) {
                 entities.push_back({block, value, QString()});
                 inEntity = true;
             }
