@@ -52,8 +52,8 @@ function extrusion(out, v) {
 // An old drawing's entity whose colour flag is clear has no colour of its
 // own (by layer); the library gives it colour 0, which would read as by block.
 // Its layer is named by its place in the layer table, which the database
-// reads as layer 0 inside blocks, and the raw record's layer reference
-// never names: so for the entities written from raw records too.
+// reads as layer 0 inside blocks and a raw record's layer reference does
+// not name either: the entities written from raw records take it so too.
 const kOldHasColour = 1;
 
 function oldColour(e, context) {
