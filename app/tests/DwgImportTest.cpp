@@ -22,6 +22,7 @@
 #include "text/txtCadTextShaper.h"
 #include "text/txtKorvaneFontList.h"
 #include "tests/support/DamagedOldDwg.h"
+#include "tests/support/LayeredOldDwg.h"
 #include "tests/support/OutsideJudge.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -38,7 +39,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <tuple>
 
 using namespace dz::import;
@@ -650,6 +653,212 @@ TEST_F(DwgFixture, EachTableCarriesItsTwinsFields)
     ExpectTwinsJudgeAgrees(kTableJudge, {"2000_TS1", "example_2000", "example_2004", "example_2007"});
 }
 
+// Each entity of a kind the converter writes from the library's raw data,
+// or whose fields it mends from it, against the same entity of the twin,
+// value by value: images' and wipeouts' placement, size, switches and clip
+// boundary; traces' corners; lines' ends; polylines' switches and
+// vertices; leaders' vertices; splines' switches and curves; inserts'
+// blocks, placement and attributes; attribute definitions' placement and
+// texts; and every entity's layer. Points are compared in the plane, where
+// the program draws, to a millionth (the twins of old drawings write six
+// decimals). Output holding what the drawing does not (memory read past a
+// list, a field read from the wrong place) differs from its twin here. The
+// twin of a drawing before R13 numbers its entities anew: they are paired
+// in the order of each kind in each block. Arguments: name, twin,
+// converter output, "handles" or "order", then HANDLE=field,... for the
+// fields left out of one entity's comparison, and "--"; it prints how many
+// images and entities it compared.
+const char kRawValuesJudge[] = R"(
+import sys, math, ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler
+from ezdxf.math import Vec3
+
+# Per kind: the fields compared, and the lists of points or records.
+FIELDS = {
+    'TRACE': ['vtx0', 'vtx1', 'vtx2', 'vtx3'],
+    'LINE': ['start', 'end'],
+    'POLYLINE': ['flags', 'm_count', 'n_count'],
+    'LEADER': [],
+    'SPLINE': ['flags', 'degree'],
+    'INSERT': ['name', 'insert', 'xscale', 'yscale', 'zscale', 'rotation', 'column_count', 'row_count',
+               'column_spacing', 'row_spacing'],
+    'ATTDEF': ['insert', 'text', 'tag', 'height', 'rotation', 'width', 'flags'],
+}
+VERTEX = ['location', 'bulge', 'start_width', 'end_width', 'flags']
+ATTRIB = ['layer', 'insert', 'text', 'tag', 'height', 'rotation', 'width', 'flags']
+SAME_KIND = {'3DLINE': 'LINE'}
+failed = []
+compared = {'images': 0, 'entities': 0}
+
+def number(a, b):
+    return math.isclose(a, b, rel_tol=1e-6, abs_tol=1e-6)
+
+def close(a, b):
+    if isinstance(a, str) or isinstance(b, str):
+        return str(a).upper() == str(b).upper()
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return number(a, b)
+    try:
+        a, b = Vec3(a), Vec3(b)
+    except Exception:
+        return a == b
+    # The plane: the program draws what lies in it.
+    return number(a.x, b.x) and number(a.y, b.y)
+
+# The old line in space, which ezdxf keeps as its tags alone.
+OLD_LINE_CODES = {'layer': 8, 'start': 10, 'end': 11}
+
+def value(e, name):
+    if e.dxftype() == '3DLINE':
+        code = OLD_LINE_CODES.get(name)
+        return next((t.value for sub in e.xtags.subclasses for t in sub if t.code == code), None)
+    if e.dxf.hasattr(name):
+        return e.dxf.get(name)
+    try:
+        return e.dxf.get_default(name)
+    except Exception:
+        return None
+
+def fields(e, names):
+    return [(name, value(e, name)) for name in names if e.dxftype() == '3DLINE' or e.dxf.is_supported(name)]
+
+def lists(e):
+    kind = e.dxftype()
+    if kind == 'POLYLINE':
+        return {'vertices': [fields(v, VERTEX) for v in e.vertices]}
+    if kind == 'LEADER':
+        return {'vertices': [Vec3(p) for p in e.vertices]}
+    if kind == 'SPLINE':
+        return {'controls': [Vec3(p) for p in e.control_points], 'knots': list(e.knots),
+                'fits': [Vec3(p) for p in e.fit_points]}
+    if kind == 'INSERT':
+        return {'attribs': [fields(a, ATTRIB) for a in e.attribs]}
+    return {}
+
+def same(a, b):
+    if isinstance(a, list):
+        return isinstance(b, list) and len(a) == len(b) and all(same(p, q) for p, q in zip(a, b))
+    if isinstance(a, tuple) and len(a) == 2 and isinstance(a[0], str):
+        return isinstance(b, tuple) and a[0] == b[0] and close(a[1], b[1])
+    return close(a, b)
+
+def compare(label, ours, twin, skipped):
+    compared['entities'] += 1
+    if ours.dxf.is_supported('layer') and not close(ours.dxf.layer, value(twin, 'layer')):
+        failed.append(f"{label} layer: ours {ours.dxf.layer}, twin {value(twin, 'layer')}")
+    kind = ours.dxftype()
+    for (name, mine), (_, theirs) in zip(fields(ours, FIELDS.get(kind, [])), fields(twin, FIELDS.get(kind, []))):
+        if name not in skipped and not close(mine, theirs):
+            failed.append(f'{label} {name}: ours {mine}, twin {theirs}')
+    theirs = lists(twin)
+    for name, mine in lists(ours).items():
+        if name not in skipped and not same(mine, theirs.get(name)):
+            failed.append(f'{label} {name}: ours {mine}, twin {theirs.get(name)}')
+
+# Images as their tags: ezdxf drops an image whose definition object is
+# missing, and the converter writes none (the program draws no image).
+IMAGE_CODES = (10, 11, 12, 13, 70, 280, 71, 91)
+
+def images(path, encoding):
+    found, record = {}, None
+    with open(path, encoding=encoding, errors='replace') as stream:
+        for tag in tag_compiler(iter(ascii_tags_loader(stream))):
+            if tag.code == 0:
+                record = [] if tag.value in ('IMAGE', 'WIPEOUT') else None
+            elif record is not None:
+                if tag.code == 5:
+                    found[tag.value.upper()] = record
+                record.append((tag.code, tag.value))
+    return found
+
+def compare_images(name, twin_path, ours_path):
+    theirs = images(twin_path, 'cp1252')
+    for handle, mine in images(ours_path, 'utf-8').items():
+        label = f'{name} IMAGE {handle}'
+        compared['images'] += 1
+        twin = theirs.get(handle)
+        if twin is None:
+            failed.append(f'{label}: not in the twin')
+            continue
+        for code in IMAGE_CODES:
+            a = next((v for c, v in mine if c == code), None)
+            b = next((v for c, v in twin if c == code), None)
+            if a is None or b is None or not close(a, b):
+                failed.append(f'{label} code {code}: ours {a}, twin {b}')
+        a, b = [v for c, v in mine if c == 14], [v for c, v in twin if c == 14]
+        if not same(a, b):
+            failed.append(f'{label} boundary: ours {a}, twin {b}')
+
+def layouts(doc):
+    found = {'': list(doc.modelspace())}
+    for b in doc.blocks:
+        if not b.name.upper().startswith(('*MODEL_SPACE', '*PAPER_SPACE')):
+            found[b.name.upper()] = list(b)
+    return found
+
+def kind(e):
+    return SAME_KIND.get(e.dxftype(), e.dxftype())
+
+args = sys.argv[1:]
+while args:
+    name, twin_path, ours_path, match = args[:4]
+    args = args[4:]
+    skips = {}
+    while args[0] != '--':
+        handle, names = args.pop(0).split('=')
+        skips[handle.upper()] = set(names.split(','))
+    args.pop(0)
+    compare_images(name, twin_path, ours_path)
+    twin, ours = ezdxf.readfile(twin_path), ezdxf.readfile(ours_path, encoding='utf-8')
+    theirs_by_layout = layouts(twin)
+    for where, entities in layouts(ours).items():
+        others = theirs_by_layout.get(where, [])
+        for k in sorted({kind(e) for e in entities}):
+            mine = [e for e in entities if kind(e) == k]
+            theirs = [e for e in others if kind(e) == k]
+            if match == 'order':
+                if len(mine) != len(theirs):
+                    failed.append(f'{name} {where or "model space"}: {len(mine)} {k} against {len(theirs)}')
+                pairs = list(zip(mine, theirs))
+            else:
+                by_handle = {e.dxf.handle: e for e in theirs}
+                pairs = [(e, by_handle[e.dxf.handle]) for e in mine if e.dxf.handle in by_handle]
+            for e, t in pairs:
+                label = f'{name} {where or "model space"} {k} {e.dxf.handle}'
+                compare(label, e, t, skips.get(e.dxf.handle.upper(), set()))
+print('\n'.join(failed))
+print(f"compared {compared['images']} images {compared['entities']} entities")
+sys.exit(1 if failed else 0)
+)";
+
+// The drawings before R13 among the twins.
+const char* const kOldTwins[] = {"r2.10_entities", "r11_entities-2d", "r10_entities", "r2.6_dim"};
+
+TEST_F(DwgFixture, EachRawReadKindHoldsOnlyItsTwinsValues)
+{
+    TempFolder folder;
+    QStringList arguments;
+    for (const char* twin : kTwins) {
+        const QString name = QString::fromLatin1(twin);
+        const bool old = std::any_of(std::begin(kOldTwins), std::end(kOldTwins),
+                                     [&](const char* o) { return name == QLatin1String(o); });
+        arguments << name << Data(name + QStringLiteral(".dxf")) << Converted(name, folder)
+                  << (old ? QStringLiteral("order") : QStringLiteral("handles"));
+        // A spline the twin holds near its fit points, not through them.
+        for (const TwinException& e : kTwinExceptions)
+            if (name == QLatin1String(e.drawing) && qstrcmp(e.twinCheck, "approximated") == 0)
+                arguments << QStringLiteral("%1=controls,knots").arg(QLatin1String(e.handle));
+        arguments << QStringLiteral("--");
+    }
+    const JudgeResult judged = RunPythonJudge(kRawValuesJudge, arguments);
+    EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+    // The leaders' drawings hold images, the example drawings wipeouts.
+    const QStringList counts = judged.output.section(QStringLiteral("compared "), 1).split(QLatin1Char(' '));
+    ASSERT_GE(counts.size(), 3) << judged.Transcript().toStdString();
+    EXPECT_GT(counts[0].toInt(), 0) << judged.Transcript().toStdString();
+    EXPECT_GT(counts[2].toInt(), 0) << judged.Transcript().toStdString();
+}
+
 // The converter's output of 2013_gh44-error and 2018_Dynblocks (arguments,
 // in that order), as ezdxf reads it: the blocks of 2013_gh44-error's two
 // external references, and no other, are flagged as such and name the
@@ -897,6 +1106,138 @@ TEST_F(DwgFixture, AnOldInsertTurnedAHugeAngleIsTurnedByIt)
 std::size_t ContourCount(const std::vector<LayerRecord>& layers)
 {
     return TotalsOf(layers).contours;
+}
+
+// Each entity of a DXF text in order: the block it belongs to ("" for the
+// entities section), its kind and its layer.
+struct WrittenEntity {
+    QString block;
+    QString kind;
+    QString layer;
+};
+
+std::vector<WrittenEntity> WrittenEntities(const QByteArray& dxf)
+{
+    const QList<QByteArray> lines = dxf.split('\n');
+    std::vector<WrittenEntity> entities;
+    QString section;
+    QString block;
+    bool inEntity = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        const QString value = QString::fromUtf8(lines[i + 1].trimmed());
+        if (code == "0") {
+            inEntity = false;
+            if (value == QLatin1String("SECTION"))
+                section.clear();
+            else if (value == QLatin1String("ENDSEC"))
+                section = QStringLiteral("-");
+            else if (value == QLatin1String("BLOCK"))
+                block = QStringLiteral("?");
+            else if (value == QLatin1String("ENDBLK"))
+                block.clear();
+            else if (section == QLatin1String("ENTITIES") || section == QLatin1String("BLOCKS")) {
+                entities.push_back({block, value, QString()});
+                inEntity = true;
+            }
+        } else if (code == "2" && section.isEmpty()) {
+            section = value;
+        } else if (code == "2" && block == QLatin1String("?")) {
+            block = value;
+        } else if (code == "8" && inEntity && entities.back().layer.isEmpty()) {
+            entities.back().layer = value;
+        }
+    }
+    return entities;
+}
+
+// An R11 drawing of 13 layers that keeps handles (LayeredOldDwg.h): each
+// entity comes in on the layer its record names by its place in the layer
+// table, in model space and in blocks, those written from their raw
+// records (a trace) as the others; every other entity stays on layer 0.
+// It imports as the same drawing without stored handles does, layer by
+// layer and contour by contour; the dimension's definition points, on
+// DEFPOINTS, are not drawn, as the DXF reader leaves a dimension's
+// definition points out.
+TEST_F(DwgFixture, AnOldDrawingsEntitiesKeepTheirLayers)
+{
+    using namespace dz::test::r11layers;
+    struct Case {
+        const char* what;
+        const char* block;
+        const char* kind;
+        int nth;  // among the entities of that kind in that block
+        qsizetype record;
+        quint16 layer;
+    };
+    const Case cases[] = {
+        {"a point", "", "POINT", 0, kPoint, 8},
+        {"a line", "", "LINE", 0, kLine, 9},
+        {"an arc", "", "ARC", 0, kArc, 10},
+        {"a circle", "", "CIRCLE", 0, kCircle, 11},
+        {"a text", "", "TEXT", 0, kText, 12},
+        {"a trace, written from its raw record", "", "TRACE", 0, kTrace, 10},
+        {"an insert", "", "INSERT", 0, kInsert, 8},
+        {"a dimension", "", "DIMENSION", 0, kDimension, 9},
+        {"a line of the dimension's block", "*D2", "LINE", 0, kDimensionLine, 12},
+        {"a definition point", "*D2", "POINT", 0, kDefinitionPoints[0], kDefinitionPointsLayer},
+        {"a definition point", "*D2", "POINT", 1, kDefinitionPoints[1], kDefinitionPointsLayer},
+        {"a definition point", "*D2", "POINT", 2, kDefinitionPoints[2], kDefinitionPointsLayer},
+    };
+    std::map<qsizetype, quint16> layers;
+    for (const Case& c : cases)
+        layers[c.record] = c.layer;
+    const QByteArray drawing = dz::test::LayeredOldDrawing(layers);
+    ASSERT_FALSE(drawing.isEmpty());
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("layered-r11.dwg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(drawing);
+    file.close();
+
+    const CadDwgConversion conversion = ConvertDwg(path, CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+    ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+    ASSERT_TRUE(conversion.output.contains("999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
+    std::vector<WrittenEntity> written = WrittenEntities(conversion.output);
+    std::vector<bool> named(written.size(), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int seen = 0;
+        const auto found = std::find_if(written.begin(), written.end(), [&](const WrittenEntity& e) {
+            return e.block == QLatin1String(c.block) && e.kind == QLatin1String(c.kind) && seen++ == c.nth;
+        });
+        ASSERT_NE(found, written.end()) << c.kind << " " << c.nth << " in '" << c.block << "'";
+        EXPECT_EQ(found->layer.toStdString(), kLayers[c.layer]);
+        named[found - written.begin()] = true;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (!named[i] && written[i].kind != QLatin1String("SEQEND") && written[i].kind != QLatin1String("VERTEX")) {
+            EXPECT_EQ(written[i].layer.toStdString(), "0")
+                << written[i].kind.toStdString() << " in '" << written[i].block.toStdString() << "'";
+        }
+    }
+
+    const QString unhandledPath = folder.file(QStringLiteral("layered-r11-without-handles.dwg"));
+    QFile unhandledFile(unhandledPath);
+    ASSERT_TRUE(unhandledFile.open(QIODevice::WriteOnly));
+    unhandledFile.write(dz::test::LayeredOldDrawing(layers, dz::test::StoredHandles::no));
+    unhandledFile.close();
+    const Import layered = Run(path, true);
+    const Import unhandled = Run(unhandledPath, true);
+    ASSERT_TRUE(layered.ok && unhandled.ok) << layered.messages << unhandled.messages;
+    EXPECT_TRUE(SameDrawing(layered.layers, unhandled.layers, 1e-9));
+    EXPECT_EQ(layered.messages, unhandled.messages);
+    // The point, line, arc, circle and text draw on L8 to L12.
+    int drawnOnTheirLayers = 0;
+    for (const LayerRecord& layer : layered.layers) {
+        if (layer.name == QLatin1String(kLayers[kDefinitionPointsLayer])) {
+            EXPECT_TRUE(layer.contours.empty()) << layer.contours.size() << " contours on DEFPOINTS";
+        }
+        for (quint16 place = 8; place <= 12; ++place)
+            drawnOnTheirLayers += layer.name == QLatin1String(kLayers[place]) && !layer.contours.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(drawnOnTheirLayers, 5);
 }
 
 // Damaged copies of the old drawings, each imported against the drawing it

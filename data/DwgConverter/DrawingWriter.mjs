@@ -518,10 +518,13 @@ export class DrawingWriter {
     let insert = null;
     let polyline = null;
     let damagedBlock = false;
+    // Places count objects, not handles: an entity that stores its own
+    // handle may share it with a table record the library numbered.
+    let place = 0;
     for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
       const handle = handleOf(lib, object);
-      position.set(handle, position.size);
+      position.set(handle, place++);
       const isEntity = Boolean(name) && lib.dwg_object_get_supertype(object) === 0;
       const isErased = isEntity && (lib.dwg_object_get_type(object) & kOldErased) !== 0;
       inlineBlocks.see(object, isErased ? '' : name, handle);
