@@ -384,7 +384,7 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             // Read as a DXF file, the output loses only its counts of what the
             // conversion left out, which are all 0 here.
             ASSERT_TRUE(conversion.output.startsWith(
-                "999\nDZ-DWG 2\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
+                "999\nDZ-DWG 3\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n999\nlost 0\n"));
             const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
             QFile file(converted);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1192,6 +1192,9 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         {damaged2007("objects-page-uncompressed"), StageFolder(), CadString(T::kDwgDamagedObjects)},
         {damaged2007("objects-pages-overlap"), StageFolder(), CadString(T::kDwgDamagedObjects)},
         {damaged2007("handles-byte"), StageFolder(), CadString(T::kDwgDamagedHandles)},
+        {damaged2007("header-byte"), StageFolder(), CadString(T::kDwgDamagedSections)},
+        {write("2000-header-byte.dwg", damagedObjects("sample_2000", {"header-byte"})), StageFolder(),
+         CadString(T::kDwgDamagedSections)},
         {write("2000-handles-byte.dwg", damagedObjects("sample_2000", {"map-byte"})), StageFolder(),
          CadString(T::kDwgDamagedHandles)},
         {write("2007-arc-byte.dwg", damagedObjects2007("2007_Arc", "object-byte:17")), StageFolder(),

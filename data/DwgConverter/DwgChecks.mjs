@@ -2,7 +2,8 @@
 // library's refusal, are keys that the program words for the user:
 // "not-dwg", "cut-short", "damaged PART" (a 2007 drawing's file-header,
 // page-map, section-map or other sections, the objects of a drawing from
-// 2004 on, any newer drawing's handles: its object map), "library CODE" (the library's error bits),
+// 2004 on, the header or classes sections up to 2007, any newer drawing's
+// handles: its object map), "library CODE" (the library's error bits),
 // "no-objects CODE" (an error after which the library gave no object at
 // all) and "nothing-left N" (N objects lost or damaged, and nothing left to
 // draw).
@@ -10,6 +11,7 @@
 import { layoutFault2007 } from './Dwg2007Sections.mjs';
 import { pagedObjectsDamaged } from './DwgObjectBytes.mjs';
 import { ObjectMapDamage, objectMap } from './DwgObjectMap.mjs';
+import { headerOrClassesDamaged } from './DwgSectionChecks.mjs';
 
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
 
@@ -65,6 +67,8 @@ export function checkHeader(bytes) {
     return layout;
   if (pagedObjectsDamaged(bytes))
     return 'damaged objects';
+  if (headerOrClassesDamaged(bytes))
+    return 'damaged sections';
   if (!kOldVersions.some(version => magic.startsWith(version)))
     return checkObjectMap(bytes);
   if (bytes.length < 0x2c)

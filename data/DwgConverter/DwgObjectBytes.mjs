@@ -3,7 +3,7 @@
 // put together from its compressed pages (2007's own layout in
 // Dwg2007Sections.mjs). Null where the file cannot be laid out so.
 
-import { handlesSection2007, objectsSection2007 } from './Dwg2007Sections.mjs';
+import { handlesSection2007, objectsSection2007, section2007 } from './Dwg2007Sections.mjs';
 
 const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kPagedVersions = new Set(['AC1018', 'AC1024', 'AC1027', 'AC1032']);
@@ -276,4 +276,13 @@ export function pagedObjectsDamaged(file) {
   } catch {
     return true;
   }
+}
+
+// The bytes of the section of that name of a drawing from 2004 on (null
+// where it has none); throws where the layout does not fit.
+export function namedSection(file, name) {
+  const version = versionOf(file);
+  if (kPagedVersions.has(version))
+    return pagedSection(file, name);
+  return version === kVersion2007 ? section2007(file, name) : null;
 }

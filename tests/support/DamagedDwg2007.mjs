@@ -26,6 +26,8 @@
 //                              it was
 //   handles-byte               one byte of the object map (AcDb:Handles)
 //                              changed so, its check word left as it was
+//   header-byte                one byte of the header section's variables
+//                              (AcDb:Header) changed so
 //   header-bit                 one bit of the coded file header flipped
 //
 // The file header, page map and section map are compressed, then coded in
@@ -340,7 +342,8 @@ function damage(bytes, kind) {
   }
   case 'objects-page-uncompressed':
   case 'objects-pages-overlap':
-  case 'handles-byte': {
+  case 'handles-byte':
+  case 'header-byte': {
     const { list } = pages(bytes, words);
     const at = list.get(words(kWord.sectionMapId)).address;
     const compressed = words(kWord.sectionMapCompressed);
@@ -348,6 +351,8 @@ function damage(bytes, kind) {
     const map = decompress2007(readBlocks(bytes, at, blocks), 0, compressed, words(kWord.sectionMapSize));
     if (kind === 'handles-byte')
       return changeSectionByte(bytes, 'AcDb:Handles', 16, Infinity, map, list);
+    if (kind === 'header-byte')
+      return changeSectionByte(bytes, 'AcDb:Header', 40, Infinity, map, list);
     const objectsPages = sectionPages(map, 'AcDb:AcDbObjects');
     const fields = kind === 'objects-pages-overlap' ? overlapping(objectsPages) : uncompressed(objectsPages);
     return setFirstInMap(bytes, at, compressed, words(kWord.sectionMapSize), words(kWord.sectionMapCorrection),

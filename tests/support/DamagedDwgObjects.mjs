@@ -14,6 +14,8 @@
 //                   entry moves), the map part's check word made right
 //   map-byte        a byte of the map's first part changed, its check word
 //                   left as it was
+//   header-byte     a byte of the header section's data (its variables)
+//                   changed, its check word left as it was
 //
 // The object map: parts, each its size (16 bits, high byte first), pairs
 // of a handle step and an address step (modular chars, the second signed),
@@ -24,7 +26,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { DwgBits, modularChar, modularShort } from '../../data/DwgConverter/DwgBits.mjs';
 import { checkWord } from '../../data/DwgConverter/DwgCheckWord.mjs';
 
-const kMapRecordAt = 0x19 + 2 * 9;
+const kRecordsAt = 0x19;
+const kMapRecordAt = kRecordsAt + 2 * 9;
 
 function u32(bytes, at) {
   return new DataView(bytes.buffer, bytes.byteOffset).getUint32(at, true);
@@ -137,6 +140,11 @@ function damage(bytes, kind, type) {
     rewritePart(bytes, part);
     return;
   }
+  case 'header-byte':
+    // The header section's first record: its mark (16 bytes), its size,
+    // then its variables.
+    bytes[u32(bytes, kRecordsAt + 1) + 40] ^= 0x01;
+    return;
   case 'map-byte': {
     const [part] = mapParts(bytes);
     bytes[part.at + 4] ^= 0x01;
