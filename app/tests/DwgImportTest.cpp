@@ -1177,7 +1177,7 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     };
     const QString emptyFolder = folder.file(QStringLiteral("no-installation"));
     const Case cases[] = {
-        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
+        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007.dwg", whole2007.left(400000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007-header.dwg", whole2007.left(1000)), StageFolder(), CadString(T::kDwgCutShort)},

@@ -11,7 +11,7 @@
 import { layoutFault2007 } from './Dwg2007Sections.mjs';
 import { pagedObjectsDamaged } from './DwgObjectBytes.mjs';
 import { ObjectMapDamage, objectMap } from './DwgObjectMap.mjs';
-import { headerOrClassesDamaged } from './DwgSectionChecks.mjs';
+import { headerOrClassesDamaged, plainSectionPastEnd } from './DwgSectionChecks.mjs';
 
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
 
@@ -51,7 +51,8 @@ function uint32(bytes, at) {
 
 // A drawing of the versions before R13 names where its entity, block and
 // extra sections end; the library reads a file cut short inside them without
-// end, so such a file is refused here. Newer versions carry their own
+// end, so such a file is refused here, as is one up to R2000 whose
+// sections end past the end of the file. Newer versions carry their own
 // section map, which the library checks; but a 2007 drawing cut short or
 // damaged the library reads as an empty drawing with an error it does not
 // count as a refusal, so that one is weighed here too, and so is every
@@ -65,6 +66,8 @@ export function checkHeader(bytes) {
   const layout = magic === kVersion2007 ? check2007Layout(bytes) : null;
   if (layout)
     return layout;
+  if (plainSectionPastEnd(bytes))
+    return 'cut-short';
   if (pagedObjectsDamaged(bytes))
     return 'damaged objects';
   if (headerOrClassesDamaged(bytes))

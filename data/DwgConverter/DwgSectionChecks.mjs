@@ -56,6 +56,24 @@ function plainSectionAt(file, record) {
   return -1;
 }
 
+// Whether a drawing up to R2000 names a section (header, classes, object
+// map ...) that ends past the end of the file: a file cut short.
+export function plainSectionPastEnd(file) {
+  if (!kPlainVersions.has(versionOf(file)))
+    return false;
+  try {
+    const count = u32(file, kRecordCountAt);
+    for (let i = 0; i < Math.min(count, kMostRecords); ++i) {
+      const at = kRecordsAt + i * kRecordBytes;
+      if (u32(file, at + 1) + u32(file, at + 5) > file.length)
+        return true;
+    }
+    return false;
+  } catch {
+    return true;
+  }
+}
+
 // Whether the drawing's header or classes section fails its mark or check
 // word, or cannot be found; false for the versions not weighed here.
 export function headerOrClassesDamaged(file) {
