@@ -1048,8 +1048,8 @@ TEST_F(DwgFixture, NoWholeDrawingIsCalledDamaged)
 // the object map lists that the library did not give is counted as lost
 // (a line of size 0 and a circle whose map entry moved once vanished
 // without a word). What is drawn is what the whole drawing draws less the
-// contours of those objects. sample_2000 draws 5 contours: its polyline,
-// circle and lines one each.
+// contours of those objects. sample_2000's polyline, circle and lines, and
+// example_2007's first polyline and circle, draw one contour each.
 TEST_F(DwgFixture, DamagedObjectsAreLeftOutAndCounted)
 {
     using dz::test::DamagedDwgCopy;
