@@ -16,11 +16,13 @@
 #include "cad/vcCadLayer.h"
 #include "geometry/vdContour.h"
 #include "import/CadDwgConverter.h"
+#include "import/CadDwgOutputReader.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
 #include "text/txtKorvaneFontList.h"
+#include "tests/support/DamagedDwgCopy.h"
 #include "tests/support/DamagedOldDwg.h"
 #include "tests/support/LayeredOldDwg.h"
 #include "tests/support/OutsideJudge.h"
@@ -42,6 +44,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 
 using namespace dz::import;
@@ -383,7 +386,7 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             // Read as a DXF file, the output loses only its counts of what the
             // conversion left out, which are all 0 here.
             ASSERT_TRUE(conversion.output.startsWith(
-                "999\nDZ-DWG 2\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
+                "999\nDZ-DWG 3\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n999\nlost 0\n"));
             const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
             QFile file(converted);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1340,8 +1343,114 @@ TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
     }
 }
 
+// Each contour as its layer, whether it is closed and its length in
+// micrometres: what a damaged drawing draws must be among what the whole
+// one draws.
+std::multiset<std::tuple<QString, bool, long long>> ContourKeys(const std::vector<LayerRecord>& layers)
+{
+    std::multiset<std::tuple<QString, bool, long long>> keys;
+    for (const LayerRecord& layer : layers)
+        for (const ContourRecord& contour : layer.contours)
+            keys.emplace(layer.name, contour.closed, std::llround(contour.length * 1000));
+    return keys;
+}
+
+// No drawing of tests/data/dwg from R13 on is called damaged: every object
+// the library gives passes its check word, and every object the object map
+// lists is given.
+TEST_F(DwgFixture, NoWholeDrawingIsCalledDamaged)
+{
+    const QStringList drawings =
+        QDir(QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg")).entryList({QStringLiteral("*.dwg")}, QDir::Files);
+    int newer = 0;
+    for (const QString& name : drawings) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(Data(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray magic = file.read(6);
+        if (magic < QByteArray("AC1012") || !magic.startsWith("AC10"))
+            continue;
+        ++newer;
+        const CadDwgConversion conversion =
+            ConvertDwg(Data(name), CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+        ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+        const CadDxfReadResult read = ReadDwgConverterOutput(conversion.output);
+        ASSERT_TRUE(read.drawing) << read.reason.toStdString();
+        EXPECT_EQ(read.drawing->Skipped().damagedRecords, 0);
+        EXPECT_EQ(read.drawing->Skipped().lostObjects, 0);
+    }
+    EXPECT_GE(newer, 20);
+}
+
+// Damaged copies of drawings from R13 on: an object whose check word fails
+// is left out and counted as damaged (never drawn from its changed bytes:
+// one bit once made a polyline of 399 mm 474 649 mm long), and an object
+// the object map lists that the library did not give is counted as lost
+// (a line of size 0 and a circle whose map entry moved once vanished
+// without a word). What is drawn is what the whole drawing draws less the
+// contours of those objects. sample_2000's polyline, circle and lines, and
+// example_2007's first polyline and circle, draw one contour each.
+TEST_F(DwgFixture, DamagedObjectsAreLeftOutAndCounted)
+{
+    using dz::test::DamagedDwgCopy;
+    const QString node = CadDwgConverterOptions::FromProgram(StageFolder(), nullptr).nodeProgram;
+    struct Case {
+        const char* name;
+        const char* drawing;
+        const char* tool;
+        QStringList damage;
+        int damaged;
+        int lost;
+        std::size_t contoursLost;
+    };
+    const char* const objects = "DamagedDwgObjects.mjs";
+    const char* const pages2007 = "DamagedDwg2007.mjs";
+    const Case cases[] = {
+        {"2000 polyline's bit", "sample_2000", objects, {"object-bit", "77"}, 1, 0, 1},
+        {"2000 circle's bit", "sample_2000", objects, {"object-bit", "18"}, 1, 0, 1},
+        {"2000 line of size 0", "sample_2000", objects, {"object-size-0", "19"}, 0, 1, 1},
+        {"2000 circle's map entry moved", "sample_2000", objects, {"map-entry-moved", "18"}, 0, 1, 1},
+        {"2007 polyline's byte", "example_2007", pages2007, {"object-byte:77"}, 1, 0, 1},
+        {"2007 circle's byte", "example_2007", pages2007, {"object-byte:18"}, 1, 0, 1},
+    };
+    TempFolder folder;
+    std::map<std::string, Import> wholes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!wholes.count(c.drawing)) {
+            wholes[c.drawing] = Run(Data(QLatin1String(c.drawing) + QStringLiteral(".dwg")), true);
+            ASSERT_TRUE(wholes[c.drawing].ok) << wholes[c.drawing].messages;
+        }
+        const Import& whole = wholes[c.drawing];
+        const QByteArray copy = DamagedDwgCopy(node, c.tool, c.drawing, c.damage);
+        ASSERT_FALSE(copy.isEmpty());
+        const QString path = folder.file(QString::fromLatin1(c.name) + QStringLiteral(".dwg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(copy);
+        file.close();
+        const Import run = Run(path, true);
+        ASSERT_TRUE(run.ok) << run.messages;
+        EXPECT_EQ(ContourCount(run.layers) + c.contoursLost, ContourCount(whole.layers)) << run.messages;
+        const auto drawn = ContourKeys(run.layers);
+        const auto kept = ContourKeys(whole.layers);
+        EXPECT_TRUE(std::includes(kept.begin(), kept.end(), drawn.begin(), drawn.end()))
+            << "a contour the whole drawing does not draw\n" << run.messages;
+        namespace S = CadStrings;
+        for (const auto& [id, count] : {std::pair{S::kSkippedDamagedRecords, c.damaged},
+                                        std::pair{S::kSkippedLostObjects, c.lost}}) {
+            const std::string line = CadString(id, QString::number(count)).toStdString();
+            if (count > 0)
+                EXPECT_NE(run.messages.find(line), std::string::npos) << line << "\n" << run.messages;
+            else
+                EXPECT_EQ(run.messages.find(CadString(id, QString()).toStdString()), std::string::npos)
+                    << run.messages;
+        }
+    }
+}
+
 // How long the tool that damages a copy of a drawing may take.
-constexpr int kToolMilliseconds = 120000;
+constexpr int kToolMilliseconds = dz::test::kDamageToolMilliseconds;
 
 // A drawing the converter refuses gets the import's failure message naming
 // the file and a line saying why; a missing node or package gets a message
@@ -1385,6 +1494,18 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
             << damage << ": " << tool.readAllStandardError().toStdString();
         return copy;
     };
+    const QString node = CadDwgConverterOptions::FromProgram(StageFolder(), nullptr).nodeProgram;
+    const auto damagedObjects = [&](const char* drawing, const QStringList& damage) {
+        const QByteArray copy = dz::test::DamagedDwgCopy(node, "DamagedDwgObjects.mjs", drawing, damage);
+        EXPECT_FALSE(copy.isEmpty()) << drawing;
+        return copy;
+    };
+    const auto damagedObjects2007 = [&](const char* drawing, const char* damage) {
+        const QByteArray copy =
+            dz::test::DamagedDwgCopy(node, "DamagedDwg2007.mjs", drawing, {QString::fromLatin1(damage)});
+        EXPECT_FALSE(copy.isEmpty()) << drawing;
+        return copy;
+    };
     QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     const QString unreadable = dz::resources::ResourceString(508);
@@ -1396,7 +1517,7 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     };
     const QString emptyFolder = folder.file(QStringLiteral("no-installation"));
     const Case cases[] = {
-        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
+        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007.dwg", whole2007.left(400000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007-header.dwg", whole2007.left(1000)), StageFolder(), CadString(T::kDwgCutShort)},
@@ -1409,6 +1530,15 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         {damaged2007("section-map-size+100"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
         {damaged2007("section-map-size-0"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
         {damaged2007("objects-page-uncompressed"), StageFolder(), CadString(T::kDwgDamagedObjects)},
+        {damaged2007("objects-pages-overlap"), StageFolder(), CadString(T::kDwgDamagedObjects)},
+        {damaged2007("handles-byte"), StageFolder(), CadString(T::kDwgDamagedHandles)},
+        {damaged2007("header-byte"), StageFolder(), CadString(T::kDwgDamagedSections)},
+        {write("2000-header-byte.dwg", damagedObjects("sample_2000", {"header-byte"})), StageFolder(),
+         CadString(T::kDwgDamagedSections)},
+        {write("2000-handles-byte.dwg", damagedObjects("sample_2000", {"map-byte"})), StageFolder(),
+         CadString(T::kDwgDamagedHandles)},
+        {write("2007-arc-byte.dwg", damagedObjects2007("2007_Arc", "object-byte:17")), StageFolder(),
+         CadString(T::kDwgNothingLeft, QStringLiteral("1"))},
         {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,
