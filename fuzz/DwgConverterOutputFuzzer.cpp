@@ -1,23 +1,25 @@
-// Fuzz target: the reader of the DWG converter's output (its four opening
+// Fuzz target: the reader of the DWG converter's output (its five opening
 // comments, then DXF text). Rules no sanitizer sees: a stream is read only
 // under the converter's format line; what the converter left out, as its
 // counts say (entities it could not give, damaged records, dimensions whose
-// block it could not tell), is among what the drawing left out; an insert
-// naming no block is the conversion's failure, never a block the drawing
-// lacks; every entity read converts to contours or is refused.
+// block it could not tell, objects lost), is among what the drawing left
+// out; an insert naming no block is the conversion's failure, never a block
+// the drawing lacks; every entity read converts to contours or is refused.
 //
 // Seeds: the converter's output for the small drawings of tests/data/dwg,
-// and for damaged copies of the old ones (a record with a field that is no
+// and for damaged copies (of the old ones a record with a field that is no
 // finite number, a block table of no entries or read from a moved address,
 // records whose option bits announce fields they do not hold, a vertex
-// sequence broken by a vertex turned line), written by running it (node
-// and its package, staged with the build).
+// sequence broken by a vertex turned line; of newer ones an object whose
+// check word fails, an object of size 0, an object map entry moved),
+// written by running it (node and its package, staged with the build).
 
 #include "fuzz/FuzzCadEntities.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "import/CadDwgConverter.h"
 #include "import/CadDwgOutputReader.h"
+#include "tests/support/DamagedDwgCopy.h"
 #include "tests/support/DamagedOldDwg.h"
 
 #include <QDir>
@@ -60,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FuzzFailure("a refusal without its reason");
         return 0;
     }
-    const QList<QByteArray> head = OpeningLines(bytes, 8);
-    if (head.size() < 8 || head[1] != kDwgStreamFormat)
+    const QList<QByteArray> head = OpeningLines(bytes, 10);
+    if (head.size() < 10 || head[1] != kDwgStreamFormat)
         FuzzFailure("a stream read without the converter's format line");
     const auto count = [&](int line) { return head[line].mid(head[line].indexOf(' ') + 1).toInt(); };
     const CadSkipped& skipped = read.drawing->Skipped();
@@ -72,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzFailure("the converter's count of damaged records was lost");
     if (skipped.unreadDimensionBlocks < count(7))
         FuzzFailure("the converter's count of dimensions without their block was lost");
+    if (skipped.lostObjects < count(9))
+        FuzzFailure("the converter's count of lost objects was lost");
     if (skipped.missingBlocks.count(QString()) != 0)
         FuzzFailure("an insert naming no block blamed on the drawing");
     ReadCadEntities(*read.drawing);
@@ -86,6 +90,14 @@ std::vector<FuzzSeed> FuzzSeeds()
                                     "2018_Helix",    "r2.10_entities",   "r11_entities-2d", "r10_entities",
                                     "r2.6_dim",      "r1.4_entities"};
     const QByteArray r11Drawing = DwgDrawing("r11_entities-2d");
+    CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
+    const auto newer = [&](const char* drawing, const char* damage, const char* type) {
+        const QByteArray copy = DamagedDwgCopy(options.nodeProgram, "DamagedDwgObjects.mjs", drawing,
+                                               {QLatin1String(damage), QLatin1String(type)});
+        if (copy.isEmpty())
+            FuzzFailure("a damaged copy of a DWG drawing could not be made");
+        return copy;
+    };
     const std::pair<const char*, QByteArray> damaged[] = {
         {"damaged-r11-insert",
          WithCheckWord(Patched(r11Drawing, r11::kInsertPoint, StoredDouble(std::numeric_limits<double>::quiet_NaN())),
@@ -98,8 +110,10 @@ std::vector<FuzzSeed> FuzzSeeds()
         {"damaged-r11-vertex-options",
          WithCheckWord(Patched(r11Drawing, r11::kFirstVertex + 6, QByteArray("\xff\xff", 2)), r11::kFirstVertex)},
         {"damaged-r11-vertex-sequence",
-         WithCheckWord(Patched(r11Drawing, r11::kSecondVertex, RecordKind(1)), r11::kSecondVertex)}};
-    CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
+         WithCheckWord(Patched(r11Drawing, r11::kSecondVertex, RecordKind(1)), r11::kSecondVertex)},
+        {"damaged-2000-polyline-bit", newer("sample_2000", "object-bit", "77")},
+        {"damaged-2000-line-size-0", newer("sample_2000", "object-size-0", "19")},
+        {"damaged-2000-circle-moved", newer("sample_2000", "map-entry-moved", "18")}};
     options.timeLimitSeconds = CadDwgConverterOptions::kDefaultTimeLimitSeconds;
     options.memoryLimitMegabytes = CadDwgConverterOptions::kDefaultMemoryLimitMegabytes;
     std::vector<FuzzSeed> seeds;

@@ -36,17 +36,17 @@ constexpr int kMaxParameterDepth = 64;
 constexpr double kNearestParameterEps = 1e-12;
 constexpr double kCentreOnChordTolerance = 1e-9;
 
+} // namespace
+
 // How far from the origin the arc reaches: no point of it lies further
 // from its chord's middle than the sagitta (|bulge| times half the chord)
 // or, for arcs of less than half a turn, than half the chord.
-double ArcReach(const gePoint2& start, const gePoint2& end, double bulge)
+double dz::geometry::ArcReach(const gePoint2& start, const gePoint2& end, double bulge)
 {
     const gePoint2 middle = MidPoint(start, end);
     const double halfChord = (end - start).Length() / 2.0;
     return std::hypot(middle.x, middle.y) + std::max(std::fabs(bulge), 1.0) * halfChord;
 }
-
-} // namespace
 
 double dz::geometry::ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre)
 {

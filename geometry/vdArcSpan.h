@@ -105,6 +105,9 @@ private:
 
 namespace dz::geometry {
 
+// How far from the origin the arc from start to end with the bulge may
+// reach: the bound the drawing's store holds every arc to.
+DZ_EXPORT double ArcReach(const gePoint2& start, const gePoint2& end, double bulge);
 // Radius of the arc from start to end with the bulge; centre receives the
 // centre with the start's z.
 DZ_EXPORT double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre);

@@ -62,6 +62,8 @@ QString RefusalReason(const QString& line)
         {"damaged page-map", CadStrings::kDwgDamagedPageMap},
         {"damaged section-map", CadStrings::kDwgDamagedSectionMap},
         {"damaged objects", CadStrings::kDwgDamagedObjects},
+        {"damaged handles", CadStrings::kDwgDamagedHandles},
+        {"damaged sections", CadStrings::kDwgDamagedSections},
         {"damaged records", CadStrings::kDwgDamagedRecords}};
     if (line == QLatin1String("not-dwg"))
         return CadString(CadStrings::kDwgNotADrawing);
@@ -74,6 +76,8 @@ QString RefusalReason(const QString& line)
         return CadString(CadStrings::kDwgLibraryRefused, line.mid(8).trimmed());
     if (line.startsWith(QLatin1String("no-objects ")))
         return CadString(CadStrings::kDwgNoObjects, line.mid(11).trimmed());
+    if (line.startsWith(QLatin1String("nothing-left ")))
+        return CadString(CadStrings::kDwgNothingLeft, line.mid(13).trimmed());
     return CadString(CadStrings::kDwgConverterFailed, line);
 }
 
@@ -236,7 +240,10 @@ CadDwgConversion dz::import::ConvertDwg(const QString& path, const CadDwgConvert
     case kExitUnreadableInput:
         return Refused(CadString(CadStrings::kUnreadableFile, last));
     default:
-        return Refused(CadString(CadStrings::kDwgConverterFailed, last));
+        // The converter stopped on something in the drawing it could not
+        // take: its own words (a script error naming its files) mean
+        // nothing to the user.
+        return Refused(CadString(CadStrings::kDwgConversionFailed));
     }
     QFile output(QDir(folder.Path()).filePath(kOutputName));
     if (!output.open(QIODevice::ReadOnly))

@@ -72,7 +72,7 @@ CadDxfReadResult dz::import::ReadDwgConverterOutput(const QByteArray& bytes, con
             return Damaged();
         counts[i] = *count;
     }
-    const auto [others, damaged, dimensionBlocks] = counts;
+    const auto [others, damaged, dimensionBlocks, lost] = counts;
 
     CadDxfReadResult read = ReadDxfBytes(bytes.mid(at), options);
     if (read.drawing) {
@@ -80,6 +80,7 @@ CadDxfReadResult dz::import::ReadDwgConverterOutput(const QByteArray& bytes, con
         skipped.CountOther({}, others);
         skipped.damagedRecords += damaged;
         skipped.unreadDimensionBlocks += dimensionBlocks;
+        skipped.lostObjects += lost;
         const auto unnamed = skipped.missingBlocks.find(QString());
         if (unnamed != skipped.missingBlocks.end()) {
             skipped.unreadBlocks += unnamed->second;

@@ -2,11 +2,12 @@
 // Reads what the DWG converter wrote (outside data: another program's
 // output, which a damaged drawing, a cut-short run or another version of
 // the converter may have made). The stream must open with the converter's
-// four comments, in this order: its format ("DZ-DWG 2"), the count of
+// five comments, in this order: its format ("DZ-DWG 3"), the count of
 // entities the library could not give ("others N"), of records left out
-// because a field of theirs was damaged ("damaged N"), and of dimensions
-// left out because the conversion could not tell their block
-// ("dimension-blocks N"); and be DXF text that the DXF reader accepts
+// because a field or the check word of theirs was damaged ("damaged N"),
+// of dimensions left out because the conversion could not tell their block
+// ("dimension-blocks N") and of objects the drawing's object map lists
+// that could not be read ("lost N"); and be DXF text that the DXF reader accepts
 // (CadDxfScan checks every pair and the end marker). The drawing that comes
 // back is the DXF reader's, with those counted among what was left out,
 // each on its own line. A block of a DWG drawing always has a name: an
@@ -21,9 +22,9 @@
 namespace dz::import {
 
 // The format line the converter writes; another means another converter.
-inline constexpr char kDwgStreamFormat[] = "DZ-DWG 2";
+inline constexpr char kDwgStreamFormat[] = "DZ-DWG 3";
 // The counts that follow it, each a comment "<name> N", in this order.
-inline constexpr const char* kDwgStreamCounts[] = {"others", "damaged", "dimension-blocks"};
+inline constexpr const char* kDwgStreamCounts[] = {"others", "damaged", "dimension-blocks", "lost"};
 // More entities left out than this is no count a drawing can hold.
 inline constexpr int kMaxOtherCount = 100000000;
 

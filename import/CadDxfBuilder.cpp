@@ -178,21 +178,6 @@ geBox2 BoxAbout(const gePoint2& p, double size)
     return box;
 }
 
-// The farthest the box's image under the transform lies from the origin
-// along either axis (infinite when the image is no number).
-double ReachOfPlacedBox(const geBox2& box, const geMatrix3& m)
-{
-    double reach = 0.0;
-    for (const gePoint2& corner : {gePoint2(box.minX, box.minY), gePoint2(box.maxX, box.minY),
-                                   gePoint2(box.minX, box.maxY), gePoint2(box.maxX, box.maxY)}) {
-        const gePoint2 placed = m * corner;
-        if (!std::isfinite(placed.x) || !std::isfinite(placed.y))
-            return std::numeric_limits<double>::infinity();
-        reach = std::max({reach, std::fabs(placed.x), std::fabs(placed.y)});
-    }
-    return reach;
-}
-
 bool IsFiniteTransform(const geMatrix3& m)
 {
     for (int row = 0; row < 2; ++row)
@@ -226,7 +211,8 @@ bool NeedsClosingSegment(const std::vector<CadVertex>& v)
 } // namespace
 
 // How far the path may reach: every span's ends, a Bezier span's control
-// points, an arc's centre and radius. Cheap, without flattening.
+// points, an arc's bound from its chord and bulge. Cheap, without
+// flattening.
 double PathReach(const vdContour& path)
 {
     // A point that is no number (a transform that overflowed) lies beyond
@@ -242,9 +228,10 @@ double PathReach(const vdContour& path)
             take(span->GetControlPointPosition(0));
             take(span->GetControlPointPosition(1));
         } else if (span->IsArcType()) {
-            gePoint3 centre;
-            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
-            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
+            // What the drawing's store asks of an arc: a nearly straight
+            // one near the origin may have its centre far beyond the reach.
+            reach = std::max(reach, ArcReach(span->Start().XY(), span->End().XY(),
+                                             static_cast<const vdArcSpan&>(*span).Bulge()));
         }
     }
     return reach;
@@ -314,82 +301,80 @@ bool Builder::Within(double reach) const
     return reach * scale_ <= CadDxfReadLimits::kMaxCoordinate;
 }
 
-std::optional<geBox2> Builder::ItemBox(const DxfItem& item) const
+std::optional<std::vector<gePoint2>> Builder::ItemAnchors(const DxfItem& item) const
 {
-    const auto point = [](const gePoint2& p) { return geBox2(p.x, p.y, p.x, p.y); };
-    geBox2 box;
+    std::vector<gePoint2> anchors;
+    const auto corners = [&anchors](const geBox2& box) {
+        if (box.IsInvalid())
+            return;
+        anchors.insert(anchors.end(), {gePoint2(box.minX, box.minY), gePoint2(box.maxX, box.minY),
+                                       gePoint2(box.minX, box.maxY), gePoint2(box.maxX, box.maxY)});
+    };
     switch (item.kind) {
     case ItemKind::Line:
-        box = geBox2(item.p1, item.p2);
+        anchors = {item.p1, item.p2};
         break;
     case ItemKind::Arc:
     case ItemKind::Circle:
-        box = BoxAbout(item.p1, std::fabs(item.radius));
-        break;
-    case ItemKind::Ellipse:
-        box = BoxAbout(item.p1, item.major.Length() * std::max(1.0, std::fabs(item.ratio)));
+        corners(BoxAbout(item.p1, std::fabs(item.radius)));
         break;
     case ItemKind::Polyline:
-        box = VertexBox(Straightened(item.vertices, tolerance_), item.closed);
-        break;
-    case ItemKind::Spline:
-        for (const gePoint2& p : item.spline.controlPoints)
-            box.Merge(p);
-        for (const gePoint2& p : item.spline.fitPoints)
-            box.Merge(p);
+        corners(VertexBox(Straightened(item.vertices, tolerance_), item.closed));
         break;
     case ItemKind::Point:
-        box = point(item.p1);
+        anchors = {item.p1};
         break;
     case ItemKind::Solid:
-        box = VertexBox(item.vertices, true);
+        corners(VertexBox(item.vertices, true));
         break;
-    case ItemKind::Text:
-    case ItemKind::MultilineText: {
-        const DxfTextRecord& t = item.text;
-        // Letters reach a few heights beyond their anchor; a line of many
-        // reaches further, which the finished paths are checked for.
-        const double size = std::fabs(t.height) * std::max(1.0, std::fabs(t.widthFactor)) + std::fabs(t.width);
-        box = BoxAbout(t.insertion, size);
-        if (t.hasAlignment)
-            box.Merge(BoxAbout(t.alignment, size));
+    // The curve runs through its fit points; its control points may stray
+    // far from it.
+    case ItemKind::Spline:
+        anchors = item.spline.fitPoints;
         break;
-    }
+    // Points of the boundary, which is drawn: the pattern lies within it.
+    // Arcs, ellipses and splines of the boundary are judged once drawn.
     case ItemKind::Hatch:
         for (const DxfHatchLoop& loop : item.hatch.loops) {
-            box.Merge(VertexBox(loop.vertices, true));
-            for (const DxfHatchEdge& e : loop.edges) {
-                const double radius = std::fabs(e.radius) + (e.b - gePoint2(0.0, 0.0)).Length();
-                box.Merge(BoxAbout(e.a, e.kind == DxfHatchEdgeKind::line ? 0.0 : radius));
-                box.Merge(e.b);
-                for (const gePoint2& p : e.spline.controlPoints)
-                    box.Merge(p);
-                for (const gePoint2& p : e.spline.fitPoints)
-                    box.Merge(p);
-            }
+            for (const CadVertex& v : loop.vertices)
+                anchors.emplace_back(v.x, v.y);
+            for (const DxfHatchEdge& e : loop.edges)
+                if (e.kind == DxfHatchEdgeKind::line)
+                    anchors.insert(anchors.end(), {e.a, e.b});
         }
         break;
-    // An insert's items, and the paths of the other kinds, are checked one
-    // by one as they are placed.
+    // Texts (whose letters, not their wrapping width or their height, say
+    // how far they reach), ellipses, an insert's items and the paths of
+    // the other kinds are judged as they are drawn and placed.
     default:
         return std::nullopt;
     }
-    if (box.IsInvalid())
+    if (anchors.empty())
         return std::nullopt;
     // The kinds given in their own plane are drawn mirrored in x when it
     // faces down.
     const bool mirrored = item.side < 0 && (item.kind == ItemKind::Arc || item.kind == ItemKind::Circle ||
                                             item.kind == ItemKind::Polyline || item.kind == ItemKind::Solid ||
-                                            item.kind == ItemKind::Text || item.kind == ItemKind::Hatch);
+                                            item.kind == ItemKind::Hatch);
     if (mirrored)
-        box = geBox2(-box.maxX, box.minY, -box.minX, box.maxY);
-    return box;
+        for (gePoint2& p : anchors)
+            p.x = -p.x;
+    return anchors;
 }
 
 bool Builder::ItemWithin(const DxfItem& item, const geMatrix3& m) const
 {
-    const std::optional<geBox2> box = ItemBox(item);
-    return !box || Within(ReachOfPlacedBox(*box, m));
+    const std::optional<std::vector<gePoint2>> anchors = ItemAnchors(item);
+    if (!anchors)
+        return true;
+    double reach = 0.0;
+    for (const gePoint2& anchor : *anchors) {
+        const gePoint2 placed = m * anchor;
+        if (!std::isfinite(placed.x) || !std::isfinite(placed.y))
+            return false;
+        reach = std::max({reach, std::fabs(placed.x), std::fabs(placed.y)});
+    }
+    return Within(reach);
 }
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)

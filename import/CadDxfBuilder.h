@@ -106,11 +106,14 @@ private:
     // True when the reach lies within kMaxCoordinate (in the target's
     // units: the reach is scaled as the drawing will be).
     bool Within(double reach) const;
-    // The box the item's data may reach in its own coordinates, before any
-    // path is made of it; none for the kinds checked path by path.
-    std::optional<geBox2> ItemBox(const DxfItem& item) const;
+    // Points of what the item draws (or, for the kinds drawn as they are
+    // given, the corners of their box), in its own coordinates, known before
+    // any path is made of it: one of them placed beyond the reach puts the
+    // item beyond it. None for the kinds judged only once drawn, texts
+    // among them.
+    std::optional<std::vector<gePoint2>> ItemAnchors(const DxfItem& item) const;
     // The item placed by the transform (the identity for the drawing's own
-    // entities): its box's image within the reach.
+    // entities): its anchors' images within the reach.
     bool ItemWithin(const DxfItem& item, const geMatrix3& m) const;
     void CountOutOfReach(const DxfItem& item) { ++drawing_.Skipped().outOfReach[item.type]; }
     std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }

@@ -15,7 +15,7 @@ int CadSkipped::Total() const
     for (const auto& [name, count] : missingBlocks)
         total += count;
     total += unreadBlocks + tableDirections + nonPositiveRadii + tinyRadii + emptySweeps + unsizedTexts + zeroLength +
-             damagedRecords + unreadDimensionBlocks + nonFiniteContours;
+             damagedRecords + unreadDimensionBlocks + lostObjects + nonFiniteContours;
     for (const auto& [type, count] : degenerate)
         total += count;
     for (const auto& [path, count] : externalReferences)
@@ -105,6 +105,7 @@ QStringList CadSkipped::Lines() const
                                          {zeroLength, S::kSkippedZeroLength},
                                          {damagedRecords, S::kSkippedDamagedRecords},
                                          {unreadDimensionBlocks, S::kSkippedUnreadDimensionBlocks},
+                                         {lostObjects, S::kSkippedLostObjects},
                                          {nonFiniteContours, S::kSkippedNonFiniteContours}};
     for (const auto& [count, id] : small)
         if (count > 0)

@@ -70,6 +70,9 @@ struct DZ_EXPORT CadSkipped {
     // Dimensions of a converted DWG drawing whose block the conversion
     // could not read.
     int unreadDimensionBlocks = 0;
+    // Objects a converted DWG drawing's object map lists that the
+    // conversion could not read.
+    int lostObjects = 0;
     // Contours with a point that is not a finite number, left out where the
     // import hands its contours to the drawing.
     int nonFiniteContours = 0;

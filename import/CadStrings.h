@@ -79,6 +79,9 @@ constexpr int kSkippedNonFiniteContours = 3096;
 // the conversion could not read (%1 how many).
 constexpr int kSkippedDamagedRecords = 3089;
 constexpr int kSkippedUnreadDimensionBlocks = 3090;
+// Objects a converted DWG drawing's object map lists that could not be
+// read (%1 how many).
+constexpr int kSkippedLostObjects = 3154;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
 // %1: the characters of texts no installed font has ("U+E000, U+E001"),
@@ -109,6 +112,13 @@ constexpr int kDwgDamagedPageMap = 3135;
 constexpr int kDwgDamagedSectionMap = 3136;
 constexpr int kDwgDamagedObjects = 3137;
 constexpr int kDwgNoObjects = 3138;
+// A damaged object map, a damaged section other than the objects, a
+// drawing of which nothing is left once its damaged and lost objects are
+// left out (%1 how many), and a conversion that failed on the drawing.
+constexpr int kDwgDamagedHandles = 3150;
+constexpr int kDwgDamagedSections = 3151;
+constexpr int kDwgNothingLeft = 3152;
+constexpr int kDwgConversionFailed = 3153;
 // An old drawing (before R13) whose records, walked by the sizes they
 // state, come back to where they were or run past their section.
 constexpr int kDwgDamagedRecords = 3158;

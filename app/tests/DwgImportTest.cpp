@@ -16,12 +16,15 @@
 #include "cad/vcCadLayer.h"
 #include "geometry/vdContour.h"
 #include "import/CadDwgConverter.h"
+#include "import/CadDwgOutputReader.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
 #include "text/txtKorvaneFontList.h"
+#include "tests/support/DamagedDwgCopy.h"
 #include "tests/support/DamagedOldDwg.h"
+#include "tests/support/LayeredOldDwg.h"
 #include "tests/support/OutsideJudge.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -39,7 +42,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <set>
 #include <tuple>
 
 using namespace dz::import;
@@ -381,7 +387,7 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             // Read as a DXF file, the output loses only its counts of what the
             // conversion left out, which are all 0 here.
             ASSERT_TRUE(conversion.output.startsWith(
-                "999\nDZ-DWG 2\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
+                "999\nDZ-DWG 3\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n999\nlost 0\n"));
             const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
             QFile file(converted);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -651,6 +657,212 @@ TEST_F(DwgFixture, EachTableCarriesItsTwinsFields)
     ExpectTwinsJudgeAgrees(kTableJudge, {"2000_TS1", "example_2000", "example_2004", "example_2007"});
 }
 
+// Each entity of a kind the converter writes from the library's raw data,
+// or whose fields it mends from it, against the same entity of the twin,
+// value by value: images' and wipeouts' placement, size, switches and clip
+// boundary; traces' corners; lines' ends; polylines' switches and
+// vertices; leaders' vertices; splines' switches and curves; inserts'
+// blocks, placement and attributes; attribute definitions' placement and
+// texts; and every entity's layer. Points are compared in the plane, where
+// the program draws, to a millionth (the twins of old drawings write six
+// decimals). Output holding what the drawing does not (memory read past a
+// list, a field read from the wrong place) differs from its twin here. The
+// twin of a drawing before R13 numbers its entities anew: they are paired
+// in the order of each kind in each block. Arguments: name, twin,
+// converter output, "handles" or "order", then HANDLE=field,... for the
+// fields left out of one entity's comparison, and "--"; it prints how many
+// images and entities it compared.
+const char kRawValuesJudge[] = R"(
+import sys, math, ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler
+from ezdxf.math import Vec3
+
+# Per kind: the fields compared, and the lists of points or records.
+FIELDS = {
+    'TRACE': ['vtx0', 'vtx1', 'vtx2', 'vtx3'],
+    'LINE': ['start', 'end'],
+    'POLYLINE': ['flags', 'm_count', 'n_count'],
+    'LEADER': [],
+    'SPLINE': ['flags', 'degree'],
+    'INSERT': ['name', 'insert', 'xscale', 'yscale', 'zscale', 'rotation', 'column_count', 'row_count',
+               'column_spacing', 'row_spacing'],
+    'ATTDEF': ['insert', 'text', 'tag', 'height', 'rotation', 'width', 'flags'],
+}
+VERTEX = ['location', 'bulge', 'start_width', 'end_width', 'flags']
+ATTRIB = ['layer', 'insert', 'text', 'tag', 'height', 'rotation', 'width', 'flags']
+SAME_KIND = {'3DLINE': 'LINE'}
+failed = []
+compared = {'images': 0, 'entities': 0}
+
+def number(a, b):
+    return math.isclose(a, b, rel_tol=1e-6, abs_tol=1e-6)
+
+def close(a, b):
+    if isinstance(a, str) or isinstance(b, str):
+        return str(a).upper() == str(b).upper()
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return number(a, b)
+    try:
+        a, b = Vec3(a), Vec3(b)
+    except Exception:
+        return a == b
+    # The plane: the program draws what lies in it.
+    return number(a.x, b.x) and number(a.y, b.y)
+
+# The old line in space, which ezdxf keeps as its tags alone.
+OLD_LINE_CODES = {'layer': 8, 'start': 10, 'end': 11}
+
+def value(e, name):
+    if e.dxftype() == '3DLINE':
+        code = OLD_LINE_CODES.get(name)
+        return next((t.value for sub in e.xtags.subclasses for t in sub if t.code == code), None)
+    if e.dxf.hasattr(name):
+        return e.dxf.get(name)
+    try:
+        return e.dxf.get_default(name)
+    except Exception:
+        return None
+
+def fields(e, names):
+    return [(name, value(e, name)) for name in names if e.dxftype() == '3DLINE' or e.dxf.is_supported(name)]
+
+def lists(e):
+    kind = e.dxftype()
+    if kind == 'POLYLINE':
+        return {'vertices': [fields(v, VERTEX) for v in e.vertices]}
+    if kind == 'LEADER':
+        return {'vertices': [Vec3(p) for p in e.vertices]}
+    if kind == 'SPLINE':
+        return {'controls': [Vec3(p) for p in e.control_points], 'knots': list(e.knots),
+                'fits': [Vec3(p) for p in e.fit_points]}
+    if kind == 'INSERT':
+        return {'attribs': [fields(a, ATTRIB) for a in e.attribs]}
+    return {}
+
+def same(a, b):
+    if isinstance(a, list):
+        return isinstance(b, list) and len(a) == len(b) and all(same(p, q) for p, q in zip(a, b))
+    if isinstance(a, tuple) and len(a) == 2 and isinstance(a[0], str):
+        return isinstance(b, tuple) and a[0] == b[0] and close(a[1], b[1])
+    return close(a, b)
+
+def compare(label, ours, twin, skipped):
+    compared['entities'] += 1
+    if ours.dxf.is_supported('layer') and not close(ours.dxf.layer, value(twin, 'layer')):
+        failed.append(f"{label} layer: ours {ours.dxf.layer}, twin {value(twin, 'layer')}")
+    kind = ours.dxftype()
+    for (name, mine), (_, theirs) in zip(fields(ours, FIELDS.get(kind, [])), fields(twin, FIELDS.get(kind, []))):
+        if name not in skipped and not close(mine, theirs):
+            failed.append(f'{label} {name}: ours {mine}, twin {theirs}')
+    theirs = lists(twin)
+    for name, mine in lists(ours).items():
+        if name not in skipped and not same(mine, theirs.get(name)):
+            failed.append(f'{label} {name}: ours {mine}, twin {theirs.get(name)}')
+
+# Images as their tags: ezdxf drops an image whose definition object is
+# missing, and the converter writes none (the program draws no image).
+IMAGE_CODES = (10, 11, 12, 13, 70, 280, 71, 91)
+
+def images(path, encoding):
+    found, record = {}, None
+    with open(path, encoding=encoding, errors='replace') as stream:
+        for tag in tag_compiler(iter(ascii_tags_loader(stream))):
+            if tag.code == 0:
+                record = [] if tag.value in ('IMAGE', 'WIPEOUT') else None
+            elif record is not None:
+                if tag.code == 5:
+                    found[tag.value.upper()] = record
+                record.append((tag.code, tag.value))
+    return found
+
+def compare_images(name, twin_path, ours_path):
+    theirs = images(twin_path, 'cp1252')
+    for handle, mine in images(ours_path, 'utf-8').items():
+        label = f'{name} IMAGE {handle}'
+        compared['images'] += 1
+        twin = theirs.get(handle)
+        if twin is None:
+            failed.append(f'{label}: not in the twin')
+            continue
+        for code in IMAGE_CODES:
+            a = next((v for c, v in mine if c == code), None)
+            b = next((v for c, v in twin if c == code), None)
+            if a is None or b is None or not close(a, b):
+                failed.append(f'{label} code {code}: ours {a}, twin {b}')
+        a, b = [v for c, v in mine if c == 14], [v for c, v in twin if c == 14]
+        if not same(a, b):
+            failed.append(f'{label} boundary: ours {a}, twin {b}')
+
+def layouts(doc):
+    found = {'': list(doc.modelspace())}
+    for b in doc.blocks:
+        if not b.name.upper().startswith(('*MODEL_SPACE', '*PAPER_SPACE')):
+            found[b.name.upper()] = list(b)
+    return found
+
+def kind(e):
+    return SAME_KIND.get(e.dxftype(), e.dxftype())
+
+args = sys.argv[1:]
+while args:
+    name, twin_path, ours_path, match = args[:4]
+    args = args[4:]
+    skips = {}
+    while args[0] != '--':
+        handle, names = args.pop(0).split('=')
+        skips[handle.upper()] = set(names.split(','))
+    args.pop(0)
+    compare_images(name, twin_path, ours_path)
+    twin, ours = ezdxf.readfile(twin_path), ezdxf.readfile(ours_path, encoding='utf-8')
+    theirs_by_layout = layouts(twin)
+    for where, entities in layouts(ours).items():
+        others = theirs_by_layout.get(where, [])
+        for k in sorted({kind(e) for e in entities}):
+            mine = [e for e in entities if kind(e) == k]
+            theirs = [e for e in others if kind(e) == k]
+            if match == 'order':
+                if len(mine) != len(theirs):
+                    failed.append(f'{name} {where or "model space"}: {len(mine)} {k} against {len(theirs)}')
+                pairs = list(zip(mine, theirs))
+            else:
+                by_handle = {e.dxf.handle: e for e in theirs}
+                pairs = [(e, by_handle[e.dxf.handle]) for e in mine if e.dxf.handle in by_handle]
+            for e, t in pairs:
+                label = f'{name} {where or "model space"} {k} {e.dxf.handle}'
+                compare(label, e, t, skips.get(e.dxf.handle.upper(), set()))
+print('\n'.join(failed))
+print(f"compared {compared['images']} images {compared['entities']} entities")
+sys.exit(1 if failed else 0)
+)";
+
+// The drawings before R13 among the twins.
+const char* const kOldTwins[] = {"r2.10_entities", "r11_entities-2d", "r10_entities", "r2.6_dim"};
+
+TEST_F(DwgFixture, EachRawReadKindHoldsOnlyItsTwinsValues)
+{
+    TempFolder folder;
+    QStringList arguments;
+    for (const char* twin : kTwins) {
+        const QString name = QString::fromLatin1(twin);
+        const bool old = std::any_of(std::begin(kOldTwins), std::end(kOldTwins),
+                                     [&](const char* o) { return name == QLatin1String(o); });
+        arguments << name << Data(name + QStringLiteral(".dxf")) << Converted(name, folder)
+                  << (old ? QStringLiteral("order") : QStringLiteral("handles"));
+        // A spline the twin holds near its fit points, not through them.
+        for (const TwinException& e : kTwinExceptions)
+            if (name == QLatin1String(e.drawing) && qstrcmp(e.twinCheck, "approximated") == 0)
+                arguments << QStringLiteral("%1=controls,knots").arg(QLatin1String(e.handle));
+        arguments << QStringLiteral("--");
+    }
+    const JudgeResult judged = RunPythonJudge(kRawValuesJudge, arguments);
+    EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+    // The leaders' drawings hold images, the example drawings wipeouts.
+    const QStringList counts = judged.output.section(QStringLiteral("compared "), 1).split(QLatin1Char(' '));
+    ASSERT_GE(counts.size(), 3) << judged.Transcript().toStdString();
+    EXPECT_GT(counts[0].toInt(), 0) << judged.Transcript().toStdString();
+    EXPECT_GT(counts[2].toInt(), 0) << judged.Transcript().toStdString();
+}
+
 // The converter's output of 2013_gh44-error and 2018_Dynblocks (arguments,
 // in that order), as ezdxf reads it: the blocks of 2013_gh44-error's two
 // external references, and no other, are flagged as such and name the
@@ -900,6 +1112,138 @@ std::size_t ContourCount(const std::vector<LayerRecord>& layers)
     return TotalsOf(layers).contours;
 }
 
+// Each entity of a DXF text in order: the block it belongs to ("" for the
+// entities section), its kind and its layer.
+struct WrittenEntity {
+    QString block;
+    QString kind;
+    QString layer;
+};
+
+std::vector<WrittenEntity> WrittenEntities(const QByteArray& dxf)
+{
+    const QList<QByteArray> lines = dxf.split('\n');
+    std::vector<WrittenEntity> entities;
+    QString section;
+    QString block;
+    bool inEntity = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        const QString value = QString::fromUtf8(lines[i + 1].trimmed());
+        if (code == "0") {
+            inEntity = false;
+            if (value == QLatin1String("SECTION"))
+                section.clear();
+            else if (value == QLatin1String("ENDSEC"))
+                section = QStringLiteral("-");
+            else if (value == QLatin1String("BLOCK"))
+                block = QStringLiteral("?");
+            else if (value == QLatin1String("ENDBLK"))
+                block.clear();
+            else if (section == QLatin1String("ENTITIES") || section == QLatin1String("BLOCKS")) {
+                entities.push_back({block, value, QString()});
+                inEntity = true;
+            }
+        } else if (code == "2" && section.isEmpty()) {
+            section = value;
+        } else if (code == "2" && block == QLatin1String("?")) {
+            block = value;
+        } else if (code == "8" && inEntity && entities.back().layer.isEmpty()) {
+            entities.back().layer = value;
+        }
+    }
+    return entities;
+}
+
+// An R11 drawing of 13 layers that keeps handles (LayeredOldDwg.h): each
+// entity comes in on the layer its record names by its place in the layer
+// table, in model space and in blocks, those written from their raw
+// records (a trace) as the others; every other entity stays on layer 0.
+// It imports as the same drawing without stored handles does, layer by
+// layer and contour by contour; the dimension's definition points, on
+// DEFPOINTS, are not drawn, as the DXF reader leaves a dimension's
+// definition points out.
+TEST_F(DwgFixture, AnOldDrawingsEntitiesKeepTheirLayers)
+{
+    using namespace dz::test::r11layers;
+    struct Case {
+        const char* what;
+        const char* block;
+        const char* kind;
+        int nth;  // among the entities of that kind in that block
+        qsizetype record;
+        quint16 layer;
+    };
+    const Case cases[] = {
+        {"a point", "", "POINT", 0, kPoint, 8},
+        {"a line", "", "LINE", 0, kLine, 9},
+        {"an arc", "", "ARC", 0, kArc, 10},
+        {"a circle", "", "CIRCLE", 0, kCircle, 11},
+        {"a text", "", "TEXT", 0, kText, 12},
+        {"a trace, written from its raw record", "", "TRACE", 0, kTrace, 10},
+        {"an insert", "", "INSERT", 0, kInsert, 8},
+        {"a dimension", "", "DIMENSION", 0, kDimension, 9},
+        {"a line of the dimension's block", "*D2", "LINE", 0, kDimensionLine, 12},
+        {"a definition point", "*D2", "POINT", 0, kDefinitionPoints[0], kDefinitionPointsLayer},
+        {"a definition point", "*D2", "POINT", 1, kDefinitionPoints[1], kDefinitionPointsLayer},
+        {"a definition point", "*D2", "POINT", 2, kDefinitionPoints[2], kDefinitionPointsLayer},
+    };
+    std::map<qsizetype, quint16> layers;
+    for (const Case& c : cases)
+        layers[c.record] = c.layer;
+    const QByteArray drawing = dz::test::LayeredOldDrawing(layers);
+    ASSERT_FALSE(drawing.isEmpty());
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("layered-r11.dwg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(drawing);
+    file.close();
+
+    const CadDwgConversion conversion = ConvertDwg(path, CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+    ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+    ASSERT_TRUE(conversion.output.contains("999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
+    std::vector<WrittenEntity> written = WrittenEntities(conversion.output);
+    std::vector<bool> named(written.size(), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int seen = 0;
+        const auto found = std::find_if(written.begin(), written.end(), [&](const WrittenEntity& e) {
+            return e.block == QLatin1String(c.block) && e.kind == QLatin1String(c.kind) && seen++ == c.nth;
+        });
+        ASSERT_NE(found, written.end()) << c.kind << " " << c.nth << " in '" << c.block << "'";
+        EXPECT_EQ(found->layer.toStdString(), kLayers[c.layer]);
+        named[found - written.begin()] = true;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (!named[i] && written[i].kind != QLatin1String("SEQEND") && written[i].kind != QLatin1String("VERTEX")) {
+            EXPECT_EQ(written[i].layer.toStdString(), "0")
+                << written[i].kind.toStdString() << " in '" << written[i].block.toStdString() << "'";
+        }
+    }
+
+    const QString unhandledPath = folder.file(QStringLiteral("layered-r11-without-handles.dwg"));
+    QFile unhandledFile(unhandledPath);
+    ASSERT_TRUE(unhandledFile.open(QIODevice::WriteOnly));
+    unhandledFile.write(dz::test::LayeredOldDrawing(layers, dz::test::StoredHandles::no));
+    unhandledFile.close();
+    const Import layered = Run(path, true);
+    const Import unhandled = Run(unhandledPath, true);
+    ASSERT_TRUE(layered.ok && unhandled.ok) << layered.messages << unhandled.messages;
+    EXPECT_TRUE(SameDrawing(layered.layers, unhandled.layers, 1e-9));
+    EXPECT_EQ(layered.messages, unhandled.messages);
+    // The point, line, arc, circle and text draw on L8 to L12.
+    int drawnOnTheirLayers = 0;
+    for (const LayerRecord& layer : layered.layers) {
+        if (layer.name == QLatin1String(kLayers[kDefinitionPointsLayer])) {
+            EXPECT_TRUE(layer.contours.empty()) << layer.contours.size() << " contours on DEFPOINTS";
+        }
+        for (quint16 place = 8; place <= 12; ++place)
+            drawnOnTheirLayers += layer.name == QLatin1String(kLayers[place]) && !layer.contours.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(drawnOnTheirLayers, 5);
+}
+
 // Damaged copies of the old drawings, each imported against the drawing it
 // was made from: a record with a field that is not a finite number, whose
 // check word fails or whose option bits announce more fields than it holds
@@ -1079,8 +1423,114 @@ TEST_F(DwgFixture, AnOldDrawingWhoseRecordWalkGoesAstrayIsRefusedAtOnce)
     }
 }
 
+// Each contour as its layer, whether it is closed and its length in
+// micrometres: what a damaged drawing draws must be among what the whole
+// one draws.
+std::multiset<std::tuple<QString, bool, long long>> ContourKeys(const std::vector<LayerRecord>& layers)
+{
+    std::multiset<std::tuple<QString, bool, long long>> keys;
+    for (const LayerRecord& layer : layers)
+        for (const ContourRecord& contour : layer.contours)
+            keys.emplace(layer.name, contour.closed, std::llround(contour.length * 1000));
+    return keys;
+}
+
+// No drawing of tests/data/dwg from R13 on is called damaged: every object
+// the library gives passes its check word, and every object the object map
+// lists is given.
+TEST_F(DwgFixture, NoWholeDrawingIsCalledDamaged)
+{
+    const QStringList drawings =
+        QDir(QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg")).entryList({QStringLiteral("*.dwg")}, QDir::Files);
+    int newer = 0;
+    for (const QString& name : drawings) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(Data(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray magic = file.read(6);
+        if (magic < QByteArray("AC1012") || !magic.startsWith("AC10"))
+            continue;
+        ++newer;
+        const CadDwgConversion conversion =
+            ConvertDwg(Data(name), CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+        ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+        const CadDxfReadResult read = ReadDwgConverterOutput(conversion.output);
+        ASSERT_TRUE(read.drawing) << read.reason.toStdString();
+        EXPECT_EQ(read.drawing->Skipped().damagedRecords, 0);
+        EXPECT_EQ(read.drawing->Skipped().lostObjects, 0);
+    }
+    EXPECT_GE(newer, 20);
+}
+
+// Damaged copies of drawings from R13 on: an object whose check word fails
+// is left out and counted as damaged (never drawn from its changed bytes:
+// one bit once made a polyline of 399 mm 474 649 mm long), and an object
+// the object map lists that the library did not give is counted as lost
+// (a line of size 0 and a circle whose map entry moved once vanished
+// without a word). What is drawn is what the whole drawing draws less the
+// contours of those objects. sample_2000's polyline, circle and lines, and
+// example_2007's first polyline and circle, draw one contour each.
+TEST_F(DwgFixture, DamagedObjectsAreLeftOutAndCounted)
+{
+    using dz::test::DamagedDwgCopy;
+    const QString node = CadDwgConverterOptions::FromProgram(StageFolder(), nullptr).nodeProgram;
+    struct Case {
+        const char* name;
+        const char* drawing;
+        const char* tool;
+        QStringList damage;
+        int damaged;
+        int lost;
+        std::size_t contoursLost;
+    };
+    const char* const objects = "DamagedDwgObjects.mjs";
+    const char* const pages2007 = "DamagedDwg2007.mjs";
+    const Case cases[] = {
+        {"2000 polyline's bit", "sample_2000", objects, {"object-bit", "77"}, 1, 0, 1},
+        {"2000 circle's bit", "sample_2000", objects, {"object-bit", "18"}, 1, 0, 1},
+        {"2000 line of size 0", "sample_2000", objects, {"object-size-0", "19"}, 0, 1, 1},
+        {"2000 circle's map entry moved", "sample_2000", objects, {"map-entry-moved", "18"}, 0, 1, 1},
+        {"2007 polyline's byte", "example_2007", pages2007, {"object-byte:77"}, 1, 0, 1},
+        {"2007 circle's byte", "example_2007", pages2007, {"object-byte:18"}, 1, 0, 1},
+    };
+    TempFolder folder;
+    std::map<std::string, Import> wholes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!wholes.count(c.drawing)) {
+            wholes[c.drawing] = Run(Data(QLatin1String(c.drawing) + QStringLiteral(".dwg")), true);
+            ASSERT_TRUE(wholes[c.drawing].ok) << wholes[c.drawing].messages;
+        }
+        const Import& whole = wholes[c.drawing];
+        const QByteArray copy = DamagedDwgCopy(node, c.tool, c.drawing, c.damage);
+        ASSERT_FALSE(copy.isEmpty());
+        const QString path = folder.file(QString::fromLatin1(c.name) + QStringLiteral(".dwg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(copy);
+        file.close();
+        const Import run = Run(path, true);
+        ASSERT_TRUE(run.ok) << run.messages;
+        EXPECT_EQ(ContourCount(run.layers) + c.contoursLost, ContourCount(whole.layers)) << run.messages;
+        const auto drawn = ContourKeys(run.layers);
+        const auto kept = ContourKeys(whole.layers);
+        EXPECT_TRUE(std::includes(kept.begin(), kept.end(), drawn.begin(), drawn.end()))
+            << "a contour the whole drawing does not draw\n" << run.messages;
+        namespace S = CadStrings;
+        for (const auto& [id, count] : {std::pair{S::kSkippedDamagedRecords, c.damaged},
+                                        std::pair{S::kSkippedLostObjects, c.lost}}) {
+            const std::string line = CadString(id, QString::number(count)).toStdString();
+            if (count > 0)
+                EXPECT_NE(run.messages.find(line), std::string::npos) << line << "\n" << run.messages;
+            else
+                EXPECT_EQ(run.messages.find(CadString(id, QString()).toStdString()), std::string::npos)
+                    << run.messages;
+        }
+    }
+}
+
 // How long the tool that damages a copy of a drawing may take.
-constexpr int kToolMilliseconds = 120000;
+constexpr int kToolMilliseconds = dz::test::kDamageToolMilliseconds;
 
 // A drawing the converter refuses gets the import's failure message naming
 // the file and a line saying why; a missing node or package gets a message
@@ -1124,6 +1574,18 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
             << damage << ": " << tool.readAllStandardError().toStdString();
         return copy;
     };
+    const QString node = CadDwgConverterOptions::FromProgram(StageFolder(), nullptr).nodeProgram;
+    const auto damagedObjects = [&](const char* drawing, const QStringList& damage) {
+        const QByteArray copy = dz::test::DamagedDwgCopy(node, "DamagedDwgObjects.mjs", drawing, damage);
+        EXPECT_FALSE(copy.isEmpty()) << drawing;
+        return copy;
+    };
+    const auto damagedObjects2007 = [&](const char* drawing, const char* damage) {
+        const QByteArray copy =
+            dz::test::DamagedDwgCopy(node, "DamagedDwg2007.mjs", drawing, {QString::fromLatin1(damage)});
+        EXPECT_FALSE(copy.isEmpty()) << drawing;
+        return copy;
+    };
     QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     const QString unreadable = dz::resources::ResourceString(508);
@@ -1135,7 +1597,7 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     };
     const QString emptyFolder = folder.file(QStringLiteral("no-installation"));
     const Case cases[] = {
-        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
+        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007.dwg", whole2007.left(400000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007-header.dwg", whole2007.left(1000)), StageFolder(), CadString(T::kDwgCutShort)},
@@ -1148,6 +1610,15 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         {damaged2007("section-map-size+100"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
         {damaged2007("section-map-size-0"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
         {damaged2007("objects-page-uncompressed"), StageFolder(), CadString(T::kDwgDamagedObjects)},
+        {damaged2007("objects-pages-overlap"), StageFolder(), CadString(T::kDwgDamagedObjects)},
+        {damaged2007("handles-byte"), StageFolder(), CadString(T::kDwgDamagedHandles)},
+        {damaged2007("header-byte"), StageFolder(), CadString(T::kDwgDamagedSections)},
+        {write("2000-header-byte.dwg", damagedObjects("sample_2000", {"header-byte"})), StageFolder(),
+         CadString(T::kDwgDamagedSections)},
+        {write("2000-handles-byte.dwg", damagedObjects("sample_2000", {"map-byte"})), StageFolder(),
+         CadString(T::kDwgDamagedHandles)},
+        {write("2007-arc-byte.dwg", damagedObjects2007("2007_Arc", "object-byte:17")), StageFolder(),
+         CadString(T::kDwgNothingLeft, QStringLiteral("1"))},
         {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,

@@ -9,7 +9,8 @@
 // ownership chain; the entities it does not convert are found in a second
 // pass over the raw objects and written from their raw fields where they
 // carry lines (traces) or by kind (regions, bodies, lights ...), or counted
-// when even their kind is unknown.
+// when even their kind is unknown. From R13 on, an object whose check word
+// fails (ObjectMapCheck.mjs) is left out and counted as damaged.
 
 import { kDamaged, kUnreadBlock } from './DxfOut.mjs';
 import { rawExtendedData } from './RawExtendedData.mjs';
@@ -151,8 +152,9 @@ function blockTableNames(places) {
 export class DrawingWriter {
   // fileBytes: the DWG file as read, for the fields read from its own bits.
   // encodingOf: the text encoding of a DWG code page's number, for 8-bit
-  // strings that name their code page.
-  constructor(lib, data, out, writeEntity, fileBytes = null, encodingOf = null) {
+  // strings that name their code page. objectCheck: what ObjectMapCheck.mjs
+  // found of the objects the library gave (null before R13).
+  constructor(lib, data, out, writeEntity, fileBytes = null, encodingOf = null, objectCheck = null) {
     this.lib = lib;
     this.fileBytes = fileBytes;
     this.encodingOf = encodingOf;
@@ -161,11 +163,16 @@ export class DrawingWriter {
     this.writeEntity = writeEntity;
     this.version = lib.dwg_get_version_type(data);
     this.legacyText = !/^AC10(2[1-9]|3\d)$/.test(this.version.hdr || '');
+    this.objectCheck = objectCheck;
     this.others = 0;
     // Records left out for a damaged field or a failed check.
     this.damaged = 0;
     // Dimensions left out because the conversion could not tell their block.
     this.unreadDimensionBlocks = 0;
+    // Objects the drawing's object map lists that the library did not give.
+    this.lost = objectCheck?.lost ?? 0;
+    // Entities written to model space.
+    this.drawn = 0;
     // Entities the drawing erased, or that are left out for damage.
     this.leftOut = new Set();
     // An old drawing's entity's place in its entity stream (addOldDetails).
@@ -195,6 +202,7 @@ export class DrawingWriter {
     };
     if (this.context.oldEntities)
       this.addOldDetails(blocks);
+    this.leaveOutDamagedObjects(blocks);
     this.placeUnchained(blocks);
     this.addMissedEntities(blocks);
     this.writeHeader(db.header);
@@ -203,10 +211,11 @@ export class DrawingWriter {
     this.writeModelSpace(blocks);
     this.out.pair(0, 'EOF');
     const start = new (this.out.constructor)();
-    start.comment('DZ-DWG 2');
+    start.comment('DZ-DWG 3');
     start.comment(`others ${this.others}`);
     start.comment(`damaged ${this.damaged}`);
     start.comment(`dimension-blocks ${this.unreadDimensionBlocks}`);
+    start.comment(`lost ${this.lost}`);
     this.out.prepend(start);
   }
 
@@ -244,7 +253,7 @@ export class DrawingWriter {
     const count = lib.dwg_get_num_objects(this.data);
     for (let i = 0; i < count; ++i) {
       const object = lib.dwg_get_object(this.data, i);
-      if (object && lib.dwg_object_get_fixedtype(object) === type) {
+      if (object && lib.dwg_object_get_fixedtype(object) === type && !this.isDamaged(object)) {
         const tio = lib.dwg_object_to_object_tio(object);
         if (tio)
           found.push(tio);
@@ -473,7 +482,8 @@ export class DrawingWriter {
     for (const block of blocks)
       if (isModelSpace(block.name))
         for (const entity of block.entities ?? [])
-          this.entity(entity);
+          if (this.entity(entity))
+            ++this.drawn;
     for (const block of blocks)
       if (isActivePaperSpace(block.name))
         for (const entity of block.entities ?? [])
@@ -481,6 +491,7 @@ export class DrawingWriter {
     out.pair(0, 'ENDSEC');
   }
 
+  // Writes the entity; whether it was written.
   entity(entity) {
     const written = this.out.record(() => this.writeEntity(this.out, entity, this.context));
     if (written === kDamaged)
@@ -489,6 +500,48 @@ export class DrawingWriter {
       ++this.unreadDimensionBlocks;
     else if (!written)
       ++this.others;
+    return Boolean(written) && written !== kDamaged && written !== kUnreadBlock;
+  }
+
+  // Whether the object's bytes fail their check word.
+  isDamaged(object) {
+    return Boolean(this.objectCheck?.damaged.has(handleOf(this.lib, object)));
+  }
+
+  // The objects whose bytes fail their check word: an entity is left out
+  // with the entity it belongs to (an attribute's insert, a vertex's
+  // polyline), a table record is left out of its table (records()); each
+  // is counted once.
+  leaveOutDamagedObjects(blocks) {
+    const damaged = this.objectCheck?.damaged;
+    if (!damaged || damaged.size === 0)
+      return;
+    const counted = new Set();
+    for (const handle of damaged) {
+      const owner = this.owningEntity(handle) ?? handle;
+      counted.add(owner);
+      this.leftOut.add(owner);
+    }
+    this.damaged += counted.size;
+    for (const block of blocks)
+      block.entities = (block.entities ?? []).filter(entity => !this.leftOut.has(String(entity.handle).toUpperCase()));
+  }
+
+  // The handle of the entity that owns the entity of that handle (an
+  // insert its attribute, a polyline its vertex), or null.
+  owningEntity(handle) {
+    const lib = this.lib;
+    try {
+      const object = lib.dwg_resolve_handle(this.data, BigInt(`0x${handle}`));
+      if (!object || lib.dwg_object_get_supertype(object) !== 0)
+        return null;
+      const owner = lib.dwg_object_entity_get_ownerhandle_object(lib.dwg_object_to_entity(object));
+      const ownerHandle = owner.absolute_ref.toString(16).toUpperCase();
+      const ownerObject = lib.dwg_resolve_handle(this.data, BigInt(`0x${ownerHandle}`));
+      return ownerObject && lib.dwg_object_get_supertype(ownerObject) === 0 ? ownerHandle : null;
+    } catch {
+      return null;
+    }
   }
 
   // What the database leaves out of an old drawing: the blocks' base
@@ -521,10 +574,13 @@ export class DrawingWriter {
     let insert = null;
     let polyline = null;
     let damagedBlock = false;
+    // Places count objects, not handles: an entity that stores its own
+    // handle may share it with a table record the library numbered.
+    let place = 0;
     for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
       const handle = handleOf(lib, object);
-      position.set(handle, position.size);
+      position.set(handle, place++);
       const isEntity = Boolean(name) && lib.dwg_object_get_supertype(object) === 0;
       const isErased = isEntity && (lib.dwg_object_get_type(object) & kOldErased) !== 0;
       inlineBlocks.see(object, isErased ? '' : name, handle);

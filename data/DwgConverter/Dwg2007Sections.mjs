@@ -45,6 +45,7 @@ const kHeaderWord = {
 const kSectionEntryWords = 8;
 const kSectionPageWords = 7;
 const kObjectsSection = 'AcDb:AcDbObjects';
+const kHandlesSection = 'AcDb:Handles';
 // A system page is stored this many times at most; pages decompress to
 // 0x7400 bytes, a map asking for far more is damaged.
 const kMostRepeats = 64;
@@ -216,12 +217,21 @@ function readPart(part, read) {
   }
 }
 
+// The part of the layout a section's pages are: the objects, the handle
+// map, or another section.
+function partOf(name) {
+  if (name === kObjectsSection)
+    return 'objects';
+  return name === kHandlesSection ? 'handles' : 'sections';
+}
+
 // What is wrong with the file's layout: 'cut-short' where the file is
 // shorter than its file header or than the size the header gives;
 // otherwise the part that does not read (a block failing its check, a
 // field that cannot be, a map or page pointing outside the file, which
-// has its full length): 'file-header', 'page-map', 'section-map' or
-// 'objects'; null where it all reads.
+// has its full length, pages of a section lying over each other):
+// 'file-header', 'page-map', 'section-map', 'objects', 'handles' or
+// 'sections' (any other section's pages); null where it all reads.
 export function layoutFault2007(bytes) {
   if (bytes.length < kFileHeaderAt + kFileHeaderCodedSize)
     return 'cut-short';
@@ -229,7 +239,9 @@ export function layoutFault2007(bytes) {
     const header = readPart('file-header', () => fileHeader(bytes));
     if (header.fileSize > bytes.length)
       return 'cut-short';
-    objectsSection2007(bytes, header);
+    const { pages, list } = layout(bytes, header);
+    for (const section of list)
+      readPart(partOf(section.name), () => sectionData(bytes, pages, section));
     return null;
   } catch (error) {
     if (error instanceof LayoutDamage)
@@ -238,9 +250,8 @@ export function layoutFault2007(bytes) {
   }
 }
 
-// The AcDb:AcDbObjects section's bytes, or null where the drawing has
-// none; throws where the file's layout does not fit.
-export function objectsSection2007(bytes, header = readPart('file-header', () => fileHeader(bytes))) {
+// The page addresses and the section list.
+function layout(bytes, header) {
   const pages = readPart('page-map', () => {
     const list = pageAddresses(bytes, header);
     for (const page of list.values())
@@ -248,21 +259,44 @@ export function objectsSection2007(bytes, header = readPart('file-header', () =>
         throw new RangeError('a page past the end of the file');
     return list;
   });
-  const section = readPart('section-map', () => sections(bytes, header, pages))
-    .find(s => s.name === kObjectsSection);
-  if (!section)
-    return null;
-  return readPart('objects', () => {
-    const out = new Uint8Array(size(section.size, section.pages.length * kLargestPage));
-    for (const part of section.pages) {
-      const page = pages.get(part.id);
-      if (!page)
-        throw new RangeError('a page is missing');
-      size(part.size, kLargestPage);
-      if (part.offset + part.size > out.length)
-        throw new RangeError('page outside its section');
-      out.set(dataPage(bytes, page, part), part.offset);
-    }
-    return out;
-  });
+  return { pages, list: readPart('section-map', () => sections(bytes, header, pages)) };
+}
+
+// A section's bytes, put together from its pages, which must each find
+// their place in the file and not lie over another.
+function sectionData(bytes, pages, section) {
+  const out = new Uint8Array(size(section.size, section.pages.length * kLargestPage));
+  const taken = [];
+  for (const part of section.pages) {
+    const page = pages.get(part.id);
+    if (!page)
+      throw new RangeError('a page is missing');
+    size(part.size, kLargestPage);
+    if (part.offset + part.size > out.length)
+      throw new RangeError('page outside its section');
+    if (taken.some(([from, to]) => part.offset < to && from < part.offset + part.size))
+      throw new RangeError('pages over each other');
+    taken.push([part.offset, part.offset + part.size]);
+    out.set(dataPage(bytes, page, part), part.offset);
+  }
+  return out;
+}
+
+// The bytes of the section of that name, or null where the drawing has
+// none; throws a LayoutDamage where the file's layout does not fit.
+export function section2007(bytes, name, header = readPart('file-header', () => fileHeader(bytes))) {
+  const { pages, list } = layout(bytes, header);
+  const section = list.find(s => s.name === name);
+  return section ? readPart(partOf(name), () => sectionData(bytes, pages, section)) : null;
+}
+
+// The AcDb:AcDbObjects section's bytes, or null where the drawing has
+// none.
+export function objectsSection2007(bytes) {
+  return section2007(bytes, kObjectsSection);
+}
+
+// The AcDb:Handles section's bytes (the object map), or null.
+export function handlesSection2007(bytes) {
+  return section2007(bytes, kHandlesSection);
 }

@@ -3,7 +3,7 @@
 // put together from its compressed pages (2007's own layout in
 // Dwg2007Sections.mjs). Null where the file cannot be laid out so.
 
-import { objectsSection2007 } from './Dwg2007Sections.mjs';
+import { handlesSection2007, objectsSection2007, section2007 } from './Dwg2007Sections.mjs';
 
 const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kPagedVersions = new Set(['AC1018', 'AC1024', 'AC1027', 'AC1032']);
@@ -22,6 +22,7 @@ const kSystemPageHeaderSize = 20;
 const kCompressed = 2;
 const kSectionNameSize = 64;
 const kObjectsSection = 'AcDb:AcDbObjects';
+const kHandlesSection = 'AcDb:Handles';
 // Pages decompress to 0x7400 bytes; a map asking for far more is damaged.
 const kLargestPage = 0x100000;
 
@@ -182,7 +183,10 @@ function pageAddresses(bytes, pageMapAddress) {
   return addresses;
 }
 
-function objectsSection(bytes) {
+// The bytes of the section of that name, or null where the drawing has
+// none or keeps it encrypted; throws where the layout does not fit or
+// pages of the section lie over each other.
+function pagedSection(bytes, wanted) {
   const header = fileHeader(bytes);
   const pages = pageAddresses(bytes, header.pageMapAddress);
   const map = systemPage(bytes, pages.get(header.sectionMapId), kSectionMapType);
@@ -200,15 +204,19 @@ function objectsSection(bytes) {
     const sectionPages = [];
     for (let p = 0; p < pageCount; ++p, at += 16)
       sectionPages.push({ number: u32(map, at), size: u32(map, at + 4), offset: u64(map, at + 8) });
-    if (name !== kObjectsSection)
+    if (name !== wanted)
       continue;
     if (encrypted === 1 || pageSize > kLargestPage || size > pageCount * pageSize)
       return null;
     const section = new Uint8Array(size);
+    const taken = [];
     for (const page of sectionPages) {
       const address = pages.get(page.number);
       if (address === undefined)
         throw new RangeError('a page is missing');
+      if (taken.some(offset => Math.abs(offset - page.offset) < pageSize))
+        throw new RangeError('pages over each other');
+      taken.push(page.offset);
       const pageHeader = new Uint8Array(kDataPageHeaderSize);
       const mask = (kDataPageMask ^ address) >>> 0;
       for (let i = 0; i < kDataPageHeaderSize; i += 4) {
@@ -228,17 +236,53 @@ function objectsSection(bytes) {
   return null;
 }
 
+// The objects' bytes, or null where the layout does not fit.
 export function objectBytes(file) {
   try {
     const version = versionOf(file);
     if (kPlainVersions.has(version))
       return file;
     if (kPagedVersions.has(version))
-      return objectsSection(file);
+      return pagedSection(file, kObjectsSection);
     if (version === kVersion2007)
       return objectsSection2007(file);
   } catch {
     // A file the library read but this layout does not fit.
   }
   return null;
+}
+
+// The object map's bytes from 2004 on (the AcDb:Handles section), where
+// each object's address counts from the objects section's start; throws
+// where the layout does not fit, null for the versions before.
+export function pagedObjectMap(file) {
+  const version = versionOf(file);
+  if (kPagedVersions.has(version))
+    return pagedSection(file, kHandlesSection);
+  if (version === kVersion2007)
+    return handlesSection2007(file);
+  return null;
+}
+
+// Whether a drawing from 2004 on (but 2007, whose layout is weighed on its
+// own) has an objects section that does not lay out: a page missing, not
+// decompressing or lying over another.
+export function pagedObjectsDamaged(file) {
+  if (!kPagedVersions.has(versionOf(file)))
+    return false;
+  try {
+    pagedSection(file, kObjectsSection);
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+// The bytes of the section of that name of a drawing from 2004 on (null
+// where it has none); throws where the layout does not fit.
+export function namedSection(file, name) {
+  const version = versionOf(file);
+  if (kPagedVersions.has(version))
+    return pagedSection(file, name);
+  return version === kVersion2007 ? section2007(file, name) : null;
 }

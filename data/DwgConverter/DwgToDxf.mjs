@@ -18,18 +18,25 @@
 // polyline whose vertex sequence is broken and a block table that lies
 // elsewhere than its header says, are left out and counted. An old drawing
 // whose records do not walk to their sections' ends is refused before the
-// library reads it (OldSectionWalk.mjs).
+// library reads it (OldSectionWalk.mjs). From R13 on every object the
+// library gave is weighed against its check word and the drawing's object
+// map (ObjectMapCheck.mjs): one whose check fails is left out and counted
+// as damaged, one the map lists that the library did not give is counted
+// as lost; a drawing of which nothing is left to draw after that is
+// refused as damaged, never given as an empty drawing.
 //
-// The output is UTF-8 DXF text with AC1015 group codes. It opens with four
-// comments that the program checks: the stream's format ("DZ-DWG 2"), the
+// The output is UTF-8 DXF text with AC1015 group codes. It opens with five
+// comments that the program checks: the stream's format ("DZ-DWG 3"), the
 // number of entities the library could not give ("others N"), of records
-// left out for a damaged field ("damaged N") and of dimensions left out
-// because their block could not be told ("dimension-blocks N"); and it
-// ends with "0 / EOF" (an output cut short is refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG file cannot
-// be read; 4 the drawing was refused; 5 the library is not installed; 6 the
-// output cannot be written; 7 anything else. The reason goes to standard
-// error, one line; after a refusal it is a key the program words for the
-// user (DwgChecks.mjs).
+// left out for a damaged field or check word ("damaged N"), of dimensions
+// left out because their block could not be told ("dimension-blocks N")
+// and of objects lost ("lost N"); and it ends with "0 / EOF" (an output cut
+// short is refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG
+// file cannot be read; 4 the drawing was refused; 5 the library is not
+// installed; 6 the output cannot be written; 7 anything else (the program
+// tells the user the drawing could not be read). The reason goes to
+// standard error, one line; after a refusal it is a key the program words
+// for the user (DwgChecks.mjs).
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -39,6 +46,7 @@ import { DrawingWriter } from './DrawingWriter.mjs';
 import { writeEntity } from './DxfEntities.mjs';
 import { DxfOut } from './DxfOut.mjs';
 import { checkHeader } from './DwgChecks.mjs';
+import { checkObjects } from './ObjectMapCheck.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -91,8 +99,13 @@ async function main() {
     fail(4, refusal);
   const { lib, encodingOf } = await loadLibrary();
   const data = readDrawing(lib, bytes);
+  const check = checkObjects(lib, data, bytes);
   const out = new DxfOut();
-  new DrawingWriter(lib, data, out, writeEntity, bytes, encodingOf).write();
+  const writer = new DrawingWriter(lib, data, out, writeEntity, bytes, encodingOf, check);
+  writer.write();
+  const unread = writer.lost + writer.damaged;
+  if (check && unread > 0 && writer.drawn === 0)
+    fail(4, `nothing-left ${unread}`);
   try {
     writeFileSync(output, out.toString());
   } catch (error) {

@@ -4,8 +4,9 @@
 // the caller as left out), kUnreadBlock for a dimension left out for want
 // of its block.
 
-import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
-  from './RawEntities.mjs';
+import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawObject, rawValue,
+         rawVertices } from './RawEntities.mjs';
+import { rawClipBoundary } from './RawImage.mjs';
 import { rawLeader } from './RawLeader.mjs';
 import { isPlaneDirection, rawTable } from './RawTable.mjs';
 import { kUnreadBlock } from './DxfOut.mjs';
@@ -51,7 +52,8 @@ function extrusion(out, v) {
 // An old drawing's entity whose colour flag is clear has no colour of its
 // own (by layer); the library gives it colour 0, which would read as by block.
 // Its layer is named by its place in the layer table, which the database
-// reads as layer 0 inside blocks.
+// reads as layer 0 inside blocks and a raw record's layer reference does
+// not name either: the entities written from raw records take it so too.
 const kOldHasColour = 1;
 
 function oldColour(e, context) {
@@ -65,7 +67,7 @@ function oldColour(e, context) {
 function oldLayerIndex(context, handle) {
   const lib = context.lib;
   try {
-    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    const object = rawObject(context, handle);
     return lib.dwg_object_entity_get_layer_object_ref(lib.dwg_object_to_entity(object)).r11_idx;
   } catch {
     return -1;
@@ -779,7 +781,9 @@ function infinite(out, e) {
   out.point(11, e.unitDirection);
 }
 
-function image(out, e) {
+// The clip boundary comes from the raw record (RawImage.mjs); an entity
+// whose record cannot be read goes out without one.
+function image(out, e, context) {
   head(out, e, e.type, 'AcDbRasterImage');
   out.point(10, e.position);
   out.point(11, e.uPixel);
@@ -787,10 +791,10 @@ function image(out, e) {
   out.point(13, e.imageSize, false);
   out.int(70, e.flags ?? 0);
   out.int(280, e.clipping ?? 0);
-  const boundary = e.clippingBoundaryPath ?? [];
-  out.int(71, e.clippingBoundaryType ?? 1);
-  out.int(91, boundary.length);
-  for (const p of boundary)
+  const boundary = rawClipBoundary(context, e.handle) ?? { type: e.clippingBoundaryType || 1, points: [] };
+  out.int(71, boundary.type);
+  out.int(91, boundary.points.length);
+  for (const p of boundary.points)
     out.point(14, p, false);
   if (e.type === 'WIPEOUT')
     out.pair(100, 'AcDbWipeout');
@@ -1001,5 +1005,5 @@ export function writeEntity(out, entity, context) {
     }
     return false;
   }
-  return writer(out, context.oldEntities && !entity.raw ? oldColour(entity, context) : entity, context) ?? true;
+  return writer(out, context.oldEntities ? oldColour(entity, context) : entity, context) ?? true;
 }

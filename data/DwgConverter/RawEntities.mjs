@@ -1,6 +1,8 @@
 // The library's raw data: fields its database drops or misreads, and the
 // entities it does not convert at all.
 
+import { oldObjectByHandle } from './OldHandles.mjs';
+
 // Sub-entities written with their owners, and the block brackets.
 // A jump of an old drawing only links its sections.
 const kOwned = new Set(['VERTEX_2D', 'VERTEX_3D', 'VERTEX_MESH', 'VERTEX_PFACE', 'VERTEX_PFACE_FACE', 'SEQEND',
@@ -61,6 +63,8 @@ export function rawCommonValue(lib, tio, field) {
 
 // The library's object record of a handle written as hexadecimal text, or 0.
 export function rawObject(context, handle) {
+  if (context.oldEntities)
+    return oldObjectByHandle(context, handle);
   try {
     return context.lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`)) || 0;
   } catch {

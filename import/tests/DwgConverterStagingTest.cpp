@@ -2,7 +2,8 @@
 // private folder, so nothing is copied however large the drawing (a 6 GB
 // file once took 20 s of copying before Cancel or the time limit could
 // act); and what the user is told when the converter finds the temporary
-// folder full (node's English "ENOSPC" once reached the message). A shell
+// folder full (node's English "ENOSPC" once reached the message) or stops
+// on an error of its own. A shell
 // script stands in for node, run as node would be.
 
 #include "import/CadDwgConverter.h"
@@ -71,6 +72,29 @@ TEST(DwgConverterStaging, TheDrawingIsLinkedNotCopiedAndAFullTemporaryFolderIsTo
     EXPECT_EQ(refused.outcome, CadDwgOutcome::refused);
     EXPECT_EQ(refused.reason,
               CadString(CadStrings::kDwgConverterTemporaryFull, QDir::toNativeSeparators(QDir::tempPath())));
+}
+
+// A converter that stops on an error of its own (the drawing led it where
+// it could not go) says the drawing is damaged, in the user's words: never
+// the script's error, which names the converter's files.
+TEST(DwgConverterStaging, AConverterErrorIsToldAsDamageWithoutItsText)
+{
+    TempFolder folder;
+    const QString drawing = folder.file(QStringLiteral("dibujo.dwg"));
+    {
+        QFile file(drawing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("AC1021");
+    }
+    for (const QByteArray& exit : {QByteArrayLiteral("7"), QByteArrayLiteral("9")}) {
+        SCOPED_TRACE(exit.toStdString());
+        const CadDwgConversion conversion = ConvertDwg(
+            drawing, StandIn(folder, "echo \"TypeError: Cannot read properties of undefined (reading 'map') at "
+                                     "/usr/share/dz/DwgConverter/DrawingWriter.mjs:178:62\" >&2; exit " +
+                                         exit));
+        EXPECT_EQ(conversion.outcome, CadDwgOutcome::refused);
+        EXPECT_EQ(conversion.reason, CadString(CadStrings::kDwgConversionFailed));
+    }
 }
 
 } // namespace

@@ -177,6 +177,46 @@ TEST(DxfEntityKinds, ReachCountsUnitsRadiiAndAnnotations)
     }
 }
 
+// What lies within the reach is drawn, however far a bound worked out
+// before drawing would put it: a text's height and wrapping width, or the
+// circle a boundary's bulge belongs to, are no part of what it draws.
+TEST(DxfEntityKinds, NearEntitiesWhoseEstimatesReachFarAreDrawn)
+{
+    BoxShaper shaper;
+    struct Row {
+        const char* name;
+        QByteArray near;
+        const char* type;
+    };
+    const Row rows[] = {
+        // A table title: 6 m letters, 197 m wrapping width, 846 m out.
+        {"a multiline text with a wide reference width",
+         "0\nMTEXT\n8\n0\n10\n846478\n20\n0\n40\n6000\n41\n197000\n1\nTabla\n", "MTEXT"},
+        {"a tall text near the reach", "0\nTEXT\n8\n0\n10\n995000\n20\n0\n40\n6000\n1\nA\n", "TEXT"},
+        {"a text in a block near the reach",
+         "0\nINSERT\n8\n0\n2\nT\n10\n995000\n20\n0\n", "INSERT"},
+        {"a hatch whose boundary bulges gently",
+         "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n1\n73\n1\n93\n4\n"
+         "10\n990000\n20\n0\n42\n0.05\n10\n998000\n20\n0\n10\n998000\n20\n100\n10\n990000\n20\n100\n"
+         "97\n0\n75\n0\n76\n1\n98\n0\n",
+         "HATCH"},
+    };
+    const QByteArray blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nT\n70\n0\n10\n0\n20\n0\n"
+        "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n6000\n1\nA\n0\nENDBLK\n0\nENDSEC\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CadDxfReadOptions options;
+        options.target = CadTargetUnits::millimetres;
+        const CadDxfReadResult read =
+            ReadDxfBytes(blocks + "0\nSECTION\n2\nENTITIES\n" + row.near + "0\nENDSEC\n0\nEOF\n", options);
+        ASSERT_TRUE(read.drawing) << qPrintable(read.reason);
+        EXPECT_EQ(read.drawing->EntityCount(), 1);
+        EXPECT_TRUE(read.drawing->Skipped().outOfReach.empty()) << row.type;
+        EXPECT_EQ(read.drawing->Skipped().Total(), 0);
+    }
+}
+
 // Each entity's box against ezdxf's rendering of it.
 TEST(DxfEntityKinds, AnnotationsFacesHelicesTablesAndProxiesHaveEzdxfsBoxes)
 {

@@ -16,6 +16,18 @@
 //                              lie past the end of the file
 //   objects-page-uncompressed  a page of the objects section: its compressed
 //                              size set to its size
+//   objects-pages-overlap      a page of the objects section given a place
+//                              in the section that lies over another
+//                              page's (one byte of its place changed)
+//   object-byte:TYPE           one byte of the first object of that type
+//                              number (18 CIRCLE, 77 LWPOLYLINE ...)
+//                              changed, by a literal byte of its objects
+//                              page, the object's own check word left as
+//                              it was
+//   handles-byte               one byte of the object map (AcDb:Handles)
+//                              changed so, its check word left as it was
+//   header-byte                one byte of the header section's variables
+//                              (AcDb:Header) changed so
 //   header-bit                 one bit of the coded file header flipped
 //
 // The file header, page map and section map are compressed, then coded in
@@ -29,6 +41,9 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { kCheckBytes, power, times } from '../../data/DwgConverter/Dwg2007Code.mjs';
 import { decompress2007 } from '../../data/DwgConverter/Dwg2007Decompress.mjs';
+import { objectsSection2007 } from '../../data/DwgConverter/Dwg2007Sections.mjs';
+import { DwgBits, modularShort } from '../../data/DwgConverter/DwgBits.mjs';
+import { objectMap } from '../../data/DwgConverter/DwgObjectMap.mjs';
 
 const kHeaderAt = 0x80;
 const kHeaderBlocks = 3;
@@ -226,20 +241,83 @@ function pages(bytes, words) {
   return { at, map, list };
 }
 
-// The objects section's page entries in the section map: each the place
-// of its compressed size, with its size.
-function objectsPageEntries(map) {
+// The page entries of the section of that name in the section map: each
+// { entry (its place in the map), offset (in the section), id, size,
+// compressed }.
+function sectionPages(map, wanted) {
   for (let at = 0; at + 64 <= map.length;) {
     const nameLength = wordOf(map, at / 8 + 4);
     const pageCount = wordOf(map, at / 8 + 7);
     const name = Buffer.from(map.subarray(at + 64, at + 64 + nameLength)).toString('utf16le').replace(/\0+$/, '');
     const firstPage = at + 64 + nameLength;
-    if (name === 'AcDb:AcDbObjects')
-      return Array.from({ length: pageCount }, (_, p) => firstPage + p * 56)
-        .map(entry => ({ offset: entry + 32, value: int64(wordOf(map.subarray(entry), 3)) }));
+    if (name === wanted)
+      return Array.from({ length: pageCount }, (_, p) => firstPage + p * 56).map(entry => {
+        const word = i => wordOf(map.subarray(entry), i);
+        return { entry, offset: word(0), id: word(2), size: word(3), compressed: word(4) };
+      });
     at = firstPage + pageCount * 56;
   }
-  throw new Error('no objects section');
+  throw new Error(`no section ${wanted}`);
+}
+
+// A page's compressed size set to its size, as a page stored as it is.
+const uncompressed = pages => pages.map(page => ({ offset: page.entry + 32, value: int64(page.size) }));
+
+// A page given a place that lies over another page's: one byte of its
+// place changed (the page's own end still within the section).
+function overlapping(pages) {
+  const end = Math.max(...pages.map(page => page.offset + page.size));
+  const fields = [];
+  for (const page of pages)
+    for (let byte = 0; byte < 4; ++byte)
+      for (const other of pages) {
+        if (other === page)
+          continue;
+        const moved = Number((BigInt(page.offset) & ~(0xffn << BigInt(byte * 8))) |
+                             (BigInt((other.offset >> (byte * 8)) & 0xff) << BigInt(byte * 8)));
+        if (moved !== page.offset && moved + page.size <= end &&
+            moved < other.offset + other.size && other.offset < moved + page.size)
+          fields.push({ offset: page.entry, value: int64(moved) });
+      }
+  return fields;
+}
+
+// Data pages hold their compressed data in interleaved blocks of 251 data
+// bytes (their check bytes are not weighed by the reader).
+const kDataPerBlock = 251;
+
+// Changes one byte of the section of that name, at `from` or the first
+// place after it before `to` that a literal byte of its compressed page
+// alone gives.
+function changeSectionByte(bytes, name, from, to, sectionMap, list) {
+  for (const page of sectionPages(sectionMap, name)) {
+    if (from >= page.offset + page.size || to <= page.offset || page.compressed >= page.size)
+      continue;
+    const blocks = Math.ceil(padded(page.compressed) / kDataPerBlock);
+    const address = list.get(page.id).address;
+    const data = new Uint8Array(blocks * kDataPerBlock);
+    for (let b = 0; b < blocks; ++b)
+      for (let i = 0; i < kDataPerBlock; ++i)
+        data[b * kDataPerBlock + i] = bytes[address + b + i * blocks];
+    for (let target = Math.max(from, page.offset); target < Math.min(to, page.offset + page.size); ++target) {
+      const place = literalSource(data, 0, page.compressed, page.size, target - page.offset);
+      if (place < 0)
+        continue;
+      bytes[address + (place % kDataPerBlock) * blocks + Math.floor(place / kDataPerBlock)] ^= 0xff;
+      return;
+    }
+  }
+  throw new Error(`no literal byte of ${name} can be changed alone`);
+}
+
+// The first object of `type`: from the middle of its data to its end.
+function objectMiddle(bytes, type) {
+  const objects = objectsSection2007(bytes);
+  const object = objectMap(bytes).map(({ address }) => modularShort(objects, address))
+    .find(size => size && size.value > 4 && new DwgBits(objects, size.next * 8).bs() === type);
+  if (!object)
+    throw new Error(`no object of type ${type}`);
+  return [object.next + Math.floor(object.value / 2), object.next + object.value];
 }
 
 function damage(bytes, kind) {
@@ -262,21 +340,39 @@ function damage(bytes, kind) {
     return setFirstInMap(bytes, at, words(kWord.pageMapCompressed), words(kWord.pageMapSize),
                          words(kWord.pageMapCorrection), sizes);
   }
-  case 'objects-page-uncompressed': {
+  case 'objects-page-uncompressed':
+  case 'objects-pages-overlap':
+  case 'handles-byte':
+  case 'header-byte': {
     const { list } = pages(bytes, words);
     const at = list.get(words(kWord.sectionMapId)).address;
     const compressed = words(kWord.sectionMapCompressed);
     const blocks = Math.ceil((padded(compressed) * words(kWord.sectionMapCorrection)) / kDataBytes);
     const map = decompress2007(readBlocks(bytes, at, blocks), 0, compressed, words(kWord.sectionMapSize));
+    if (kind === 'handles-byte')
+      return changeSectionByte(bytes, 'AcDb:Handles', 16, Infinity, map, list);
+    if (kind === 'header-byte')
+      return changeSectionByte(bytes, 'AcDb:Header', 40, Infinity, map, list);
+    const objectsPages = sectionPages(map, 'AcDb:AcDbObjects');
+    const fields = kind === 'objects-pages-overlap' ? overlapping(objectsPages) : uncompressed(objectsPages);
     return setFirstInMap(bytes, at, compressed, words(kWord.sectionMapSize), words(kWord.sectionMapCorrection),
-                         objectsPageEntries(map));
+                         fields);
   }
   case 'header-bit':
     // The second byte of the file size, in the header's first block.
     bytes[kHeaderAt + 3 * 40] ^= 0x10;
     return undefined;
-  default:
-    throw new Error(`no such damage: ${kind}`);
+  default: {
+    const objectBit = /^object-byte:(\d+)$/.exec(kind);
+    if (!objectBit)
+      throw new Error(`no such damage: ${kind}`);
+    const { list } = pages(bytes, words);
+    const at = list.get(words(kWord.sectionMapId)).address;
+    const compressed = words(kWord.sectionMapCompressed);
+    const blocks = Math.ceil((padded(compressed) * words(kWord.sectionMapCorrection)) / kDataBytes);
+    const map = decompress2007(readBlocks(bytes, at, blocks), 0, compressed, words(kWord.sectionMapSize));
+    return changeSectionByte(bytes, 'AcDb:AcDbObjects', ...objectMiddle(bytes, Number(objectBit[1])), map, list);
+  }
   }
 }
 
