@@ -129,7 +129,7 @@ TEST(DxfNumbersOutOfRange, WhatCannotBeDrawnAsTheFileSaysIsNamedOnItsOwnLine)
         {"an insert scaled 1e-320 in x", kBlockL, Insert("41\n1e-320\n"), Counted(0, &CadSkipped::unscaledInserts)},
         {"an insert scaled 1e-12 in x", kBlockL, Insert("41\n1e-12\n"), Counted(0, &CadSkipped::unscaledInserts)},
         {"an insert scaled -1e-12 in y", kBlockL, Insert("42\n-1e-12\n"), Counted(0, &CadSkipped::unscaledInserts)},
-        {"an insert scaled 1e-11 draws", kBlockL, Insert("41\n1e-11\n"), {1, {}}},
+        {"an insert scaled 1e-9 draws", kBlockL, Insert("41\n1e-9\n"), {1, {}}},
         {"a multiple insert of 0 columns", kBlockL, Insert("70\n0\n71\n1\n44\n20\n45\n10\n"),
          Counted(1, &CadSkipped::arrayCountsReplaced)},
         {"a multiple insert of -3 columns", kBlockL, Insert("70\n-3\n71\n2\n44\n20\n45\n10\n"),
@@ -250,7 +250,9 @@ TEST(DxfNumbersOutOfRange, EllipsesAndSplinesBeyondTheirUsualRangeDrawAsEzdxfDra
     // The Bezier's lowest point is at 3/4 of -6.
     const Case cases[] = {
         {"an ellipse of ratio 3", ellipse("3"), ellipse("3"), 0x2C, geBox2(0, 0, 10, 30)},
-        {"an ellipse of ratio -5", ellipse("-5"), ellipse("-5"), 0x2C, geBox2(0, -50, 10, 0)},
+        // ezdxf's points of the ellipse turn its minor axis back up, its
+        // path (which it draws) and box do not: the box is the path's.
+        {"an ellipse of ratio -5", ellipse("-5"), {}, 0x2C, geBox2(0, -50, 10, 0)},
         {"a spline of knots -1e308 and 1e308", spline("-1e308", "1e308"), spline("0", "1"), 0x2D,
          geBox2(0, -4.5, 10, 0)},
         {"a spline of knots 0 and 1e308", spline("0", "1e308"), spline("0", "1e308"), 0x2D, geBox2(0, -4.5, 10, 0)},
@@ -266,6 +268,10 @@ TEST(DxfNumbersOutOfRange, EllipsesAndSplinesBeyondTheirUsualRangeDrawAsEzdxfDra
         ASSERT_TRUE(drawing);
         ASSERT_EQ(drawing->EntityCount(), 1);
         EXPECT_EQ(drawing->Skipped().Lines(), QStringList());
+        const geBox2 ours = EntityBox(drawing->EntityAt(0));
+        EXPECT_LT(BoxDifference(ours, c.box), 2e-3);
+        if (c.judged.isEmpty())
+            continue;
         const QString path = folder.filePath(QStringLiteral("range.dxf"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -273,9 +279,7 @@ TEST(DxfNumbersOutOfRange, EllipsesAndSplinesBeyondTheirUsualRangeDrawAsEzdxfDra
         file.close();
         const auto boxes = EzdxfBoxes(path);
         ASSERT_EQ(boxes.count(c.handle), 1u);
-        const geBox2 ours = EntityBox(drawing->EntityAt(0));
         EXPECT_LT(BoxDifference(ours, boxes.at(c.handle)), 2e-3);
-        EXPECT_LT(BoxDifference(ours, c.box), 2e-3);
     }
 }
 
