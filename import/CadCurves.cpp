@@ -169,6 +169,17 @@ bool ValidSpline(const CadSplineData& s)
     return true;
 }
 
+// Knots whose spread is no number (from -1e308 to 1e308) halved, so that
+// every difference of two of them is finite. Only their ratios shape the
+// curve, and halving keeps them exactly.
+std::vector<double> WithinSpread(std::vector<double> knots)
+{
+    if (!knots.empty() && !std::isfinite(knots.back() - knots.front()))
+        for (double& k : knots)
+            k *= 0.5;
+    return knots;
+}
+
 // Largest distance from the unit circle of the cubic that stands for a unit
 // arc of the given angle.
 double UnitArcError(double angle)
@@ -223,6 +234,7 @@ std::unique_ptr<vdContour> dz::import::SplineToContour(const CadSplineData& spli
                                     tolerance);
     if (!ValidSpline(spline))
         return nullptr;
+    const std::vector<double> knots = WithinSpread(spline.knots);
     const int p = spline.degree;
     bool rational = false;
     std::vector<Homogeneous> points;
@@ -236,15 +248,15 @@ std::unique_ptr<vdContour> dz::import::SplineToContour(const CadSplineData& spli
     const int last = static_cast<int>(spline.controlPoints.size()) - 1;
     std::array<double, kMaxDegree> args{};
     for (int i = p; i <= last; ++i) {
-        const double a = spline.knots[static_cast<std::size_t>(i)];
-        const double b = spline.knots[static_cast<std::size_t>(i + 1)];
+        const double a = knots[static_cast<std::size_t>(i)];
+        const double b = knots[static_cast<std::size_t>(i + 1)];
         if (!(b > a))
             continue;
         std::vector<Homogeneous> bezier(static_cast<std::size_t>(p) + 1);
         for (int k = 0; k <= p; ++k) {
             for (int r = 0; r < p; ++r)
                 args[static_cast<std::size_t>(r)] = r < k ? b : a;
-            bezier[static_cast<std::size_t>(k)] = Blossom(points, spline.knots, p, i, args.data());
+            bezier[static_cast<std::size_t>(k)] = Blossom(points, knots, p, i, args.data());
         }
         const bool ok = !rational && p <= 3 ? AddPolynomialPiece(bezier, *contour)
                                             : FitPiece(bezier, tolerance, *contour, 0);

@@ -57,6 +57,10 @@ constexpr double kPointMarkerMillimetres = 0.5;
 constexpr double kPointMarkerInches = 0.02;
 // The layer of a dimension's definition points, which are not drawn.
 constexpr char kDefinitionPointsLayer[] = "DEFPOINTS";
+// An insert scaled by this little or less along x or y flattens its block:
+// an item a hundred units across comes out shorter than the shortest line
+// a contour holds.
+constexpr double kNoScale = 1e-12;
 
 std::string Upper(std::string text)
 {
@@ -186,20 +190,48 @@ bool IsFiniteTransform(const geMatrix3& m)
     return true;
 }
 
+// Whether the two vertices lie apart once scaled: further than the
+// shortest line a contour holds.
+bool Apart(const CadVertex& a, const CadVertex& b, double scale)
+{
+    return !gePoint2(a.x * scale, a.y * scale).IsCoincident({b.x * scale, b.y * scale}, kZeroLineLength);
+}
+
 // Whether the polyline is one point: fewer than two vertices, or every
 // segment (a closed one's closing segment too) shorter once scaled than
 // the shortest line a contour holds, whatever its bulge.
+
 bool IsOnePoint(const std::vector<CadVertex>& v, bool closed, double scale)
 {
-    const auto apart = [scale](const CadVertex& a, const CadVertex& b) {
-        return !gePoint2(a.x * scale, a.y * scale).IsCoincident({b.x * scale, b.y * scale}, kZeroLineLength);
-    };
     if (v.size() < 2)
         return true;
     for (std::size_t i = 0; i + 1 < v.size(); ++i)
-        if (apart(v[i], v[i + 1]))
+        if (Apart(v[i], v[i + 1], scale))
             return false;
-    return !(closed && apart(v.back(), v.front()));
+    return !(closed && Apart(v.back(), v.front(), scale));
+}
+
+// The vertices without the segments of no length, whatever their bulge: a
+// vertex that repeats the next one starts a segment that goes nowhere, and
+// its bulge bends nothing. The next vertex stays with the bulge of the
+// segment it starts. A contour refuses an arc after a lone point, so a
+// repeated vertex before an arc lost the whole polyline.
+std::vector<CadVertex> WithoutZeroSegments(const std::vector<CadVertex>& v, double scale)
+{
+    std::vector<CadVertex> kept;
+    kept.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (i + 1 == v.size() || Apart(v[i], v[i + 1], scale))
+            kept.push_back(v[i]);
+    return kept;
+}
+
+// Whether the vertices lie at different heights (a 3D polyline's; the
+// others share their elevation).
+bool RisesAlongZ(const std::vector<CadVertex>& v)
+{
+    return std::any_of(v.begin(), v.end(),
+                       [&](const CadVertex& p) { return std::fabs(p.z - v.front().z) > kZeroLineLength; });
 }
 
 bool NeedsClosingSegment(const std::vector<CadVertex>& v)
@@ -395,11 +427,13 @@ bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
     // nothing: it is named.
     const auto onePoint = [&] {
         if (item.kind == ItemKind::Polyline)
-            ++drawing_.Skipped().zeroLength;
+            ++(item.threeD && RisesAlongZ(v) ? drawing_.Skipped().verticalOnly : drawing_.Skipped().zeroLength);
         return true;
     };
     if (IsOnePoint(v, item.closed, 1.0))
         return onePoint();
+    // Paths are made in the file's units.
+    v = WithoutZeroSegments(v, 1.0);
     auto path = NewPath();
     for (std::size_t k = 0; k + 1 < v.size(); ++k) {
         const gePoint2 s{v[k].x, v[k].y}, e{v[k + 1].x, v[k + 1].y};
@@ -424,9 +458,9 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         auto path = NewPath();
         path->AddLine2D(item.p1, item.p2, 1);
         // A line whose ends the contour takes for one point draws nothing:
-        // it is named.
+        // it is named, apart from one whose length is all along z.
         if (path->IsEmpty() || path->IsSinglePoint())
-            ++drawing_.Skipped().zeroLength;
+            ++(std::fabs(item.rise) > kZeroLineLength ? drawing_.Skipped().verticalOnly : drawing_.Skipped().zeroLength);
         else
             out.push_back(std::move(path));
         return true;
@@ -459,10 +493,11 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         // A 3D polyline is drawn projected onto the plane.
         return PolylinePaths(item, out);
     case ItemKind::Spline:
+        // A spline whose data make no curve is degenerate.
         if (auto path = SplineToContour(item.spline, tolerance_))
             out.push_back(std::move(path));
         else
-            drawing_.Skipped().CountOther(item.type);
+            ++drawing_.Skipped().degenerate[item.type];
         return true;
     case ItemKind::Ellipse:
         if (auto path = EllipseToContour(item.p1, item.major, item.ratio, item.startAngle, item.endAngle,
@@ -542,6 +577,13 @@ void Builder::TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths
             ++drawing_.Skipped().unsizedTexts;
         return;
     }
+    // Nor has a text whose width factor leaves its letters narrower than
+    // it: each would be a stroke up and down on one line.
+    if (!multiline && HasLettersWithoutWidth(record, tolerance_)) {
+        if (!raw.trimmed().isEmpty())
+            ++drawing_.Skipped().narrowTexts;
+        return;
+    }
     std::vector<char32_t> missing;
     const bool laid = shaper != nullptr &&
                       (multiline ? LayoutMText(record, raw, font, *shaper, tolerance_, out, missing)
@@ -599,13 +641,18 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     // Once for the insert, however many rows and columns it has.
     if (CountedExternal(block->second, insert.block))
         return true;
-    // An insert scaled to nothing draws nothing: counted by its kind.
-    if (insert.scaleX == 0.0 || insert.scaleY == 0.0) {
-        ++(holder == BlockHolder::dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others[insert.type]);
+    // An insert scaled to nothing, or so nearly that its block flattens,
+    // draws nothing: named as such (a dimension's among the dimensions).
+    if (!(std::fabs(insert.scaleX) > kNoScale) || !(std::fabs(insert.scaleY) > kNoScale)) {
+        ++(holder == BlockHolder::dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().unscaledInserts);
         return true;
     }
     if (insert.directionReplaced)
         ++drawing_.Skipped().tableDirections;
+    // A count of no rows or columns is no count: the block is placed once
+    // along that direction, as a drawing program repairs it, and named.
+    if (insert.columns < 1 || insert.rows < 1)
+        ++drawing_.Skipped().arrayCountsReplaced;
     const int columns = std::max(insert.columns, 1);
     const int rows = std::max(insert.rows, 1);
     if (static_cast<long long>(columns) * rows > CadDxfReadLimits::kMaxExpandedSegments)
@@ -844,6 +891,10 @@ bool Builder::AddItem(const DxfItem& item)
             }
             entity.type = CadEntityType::Polyline;
             entity.vertices = MirroredVertices(item, tolerance_);
+            // A fitted polyline is read through its paths, which drop
+            // them once its frame's control points are left out.
+            if (!item.fitted)
+                entity.vertices = WithoutZeroSegments(entity.vertices, scale_);
             entity.closed = item.closed;
             entity.fitted = item.fitted;
             if (item.fitted && !PolylinePaths(item, entity.paths))

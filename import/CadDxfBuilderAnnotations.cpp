@@ -163,9 +163,11 @@ bool Builder::HatchPaths(const DxfItem& item, Paths& out)
     Paths made;
     std::vector<std::vector<gePoint2>> boundary;
     for (const DxfHatchLoop& loop : hatch.loops) {
-        auto path = HatchLoopPath(loop, tolerance_, check);
+        DxfHatchLoopPath loopPath = HatchLoopPath(loop, tolerance_, check);
         if (stopped)
             return false;
+        drawing_.Skipped().shapelessHatchEdges += loopPath.shapelessEdges;
+        auto path = std::move(loopPath.path);
         if (!path)
             continue;
         if (patterned && LoopTakesPattern(loop, hatch.style)) {

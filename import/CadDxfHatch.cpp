@@ -1,12 +1,15 @@
 #include "import/CadDxfHatch.h"
 
 #include "geometry/vdContour.h"
+#include "geometry/vdZeroLength.h"
 #include "import/CadAngles.h"
 #include "import/CadCurves.h"
 #include "import/CadImportMemory.h"
 
 #include <algorithm>
 #include <cmath>
+
+using dz::geometry::kZeroLineLength;
 
 namespace cad_detail {
 namespace {
@@ -25,7 +28,9 @@ double SweepDegrees(double start, double end)
 
 std::unique_ptr<vdContour> ArcPiece(const DxfHatchEdge& e, double tolerance)
 {
-    if (!(e.radius > 0.0))
+    // An arc of a radius of 0 or less, or one whose every point is one at
+    // the shortest line a contour holds, has no shape.
+    if (!(e.radius > kZeroLineLength))
         return nullptr;
     const double sweep = SweepDegrees(e.startDegrees, e.endDegrees);
     // A clockwise edge runs from the complement of its start angle,
@@ -47,7 +52,9 @@ std::unique_ptr<vdContour> EllipsePiece(const DxfHatchEdge& e, double tolerance)
 {
     const geVector2 u = e.b - gePoint2(0.0, 0.0);
     const geVector2 v = geVector2{-u.y, u.x} * e.ratio;
-    if (!(u.LengthSq() > 0.0) || !(e.ratio > 0.0))
+    // No major axis, or a minor one of no length (a ratio of 0 or less, or
+    // one that flattens the ellipse onto its major axis): no shape.
+    if (!(e.ratio > 0.0) || !(v.Length() > kZeroLineLength))
         return nullptr;
     // The stored values are angles; the curve's parameters follow from the
     // ratio.
@@ -78,9 +85,9 @@ std::unique_ptr<vdContour> EdgePiece(const DxfHatchEdge& e, double tolerance)
 {
     switch (e.kind) {
     case DxfHatchEdgeKind::line: {
+        // A line of no length is a point, which the loop leaves out.
         auto piece = std::make_unique<vdContour>(-1, tolerance);
-        if (!piece->AddLine2D(e.a, e.b, 1) || piece->IsEmpty())
-            return nullptr;
+        piece->AddLine2D(e.a, e.b, 1);
         return piece;
     }
     case DxfHatchEdgeKind::arc:
@@ -334,15 +341,16 @@ private:
 };
 } // namespace
 
-std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance, const HatchWorkCheck& check)
+DxfHatchLoopPath HatchLoopPath(const DxfHatchLoop& loop, double tolerance, const HatchWorkCheck& check)
 {
     const auto goOn = [&check](std::int64_t bytes) { return !check || check(bytes); };
+    DxfHatchLoopPath made;
     auto path = std::make_unique<vdContour>(-1, tolerance);
     if (loop.polyline) {
         const std::vector<CadVertex>& v = loop.vertices;
         // A span for each vertex at most, charged before any is made.
         if (!goOn(dz::import::PathBytes(*path) + static_cast<std::int64_t>(v.size()) * dz::import::SpanBytes()))
-            return nullptr;
+            return {};
         for (std::size_t k = 0; k < v.size(); ++k) {
             const CadVertex& a = v[k];
             const CadVertex& b = v[(k + 1) % v.size()];
@@ -351,25 +359,34 @@ std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolera
                 continue;
             const bool ok = a.bulge == 0.0 ? path->AddLine2D(s, e, 1) : path->AddArc2D(s, e, a.bulge, 0);
             if (!ok)
-                return nullptr;
+                return made;
         }
     } else {
         for (const DxfHatchEdge& edge : loop.edges) {
             auto piece = EdgePiece(edge, tolerance);
-            if (!piece || piece->IsEmpty())
+            // An edge without a shape is counted; the line that bridges
+            // its neighbours stands in for it.
+            if (!piece) {
+                ++made.shapelessEdges;
+                continue;
+            }
+            // An edge of no length is left out, like a polyline's segment
+            // of no length: a point piece would end the path.
+            if (piece->IsEmpty() || piece->IsSinglePoint())
                 continue;
             // The piece's spans and a bridging line are copied into the
             // path: charged first.
             if (!goOn(dz::import::PathBytes(*piece) + dz::import::SpanBytes()))
-                return nullptr;
+                return {};
             if (!Join(*path, std::move(piece), tolerance))
-                return nullptr;
+                return made;
         }
     }
     if (path->IsEmpty() || path->IsSinglePoint())
-        return nullptr;
+        return made;
     Close(*path, tolerance);
-    return path;
+    made.path = std::move(path);
+    return made;
 }
 
 std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance)

@@ -96,10 +96,16 @@ using HatchWorkCheck = std::function<bool(std::int64_t bytes)>;
 constexpr int kHatchEdgesPerCheck = 1 << 12;
 DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check = {});
 
-// The loop's closed contour; null when it makes no path or the check
-// stopped it.
-DZ_EXPORT std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
-                                                   const HatchWorkCheck& check = {});
+// A loop's closed contour (null when it makes no path or the check stopped
+// it), and how many of its edges have no shape to draw: an arc of a radius
+// of 0 or less, an ellipse of no axis or of a ratio of 0 or less, a spline
+// whose data make no curve. The path skips each in a straight line.
+struct DxfHatchLoopPath {
+    std::unique_ptr<vdContour> path;
+    int shapelessEdges = 0;
+};
+DZ_EXPORT DxfHatchLoopPath HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
+                                         const HatchWorkCheck& check = {});
 
 // About how many spans the loop's path will have, found from its edges
 // without making them (no bridging lines counted): what its path will take

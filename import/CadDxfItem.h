@@ -72,6 +72,8 @@ struct DxfItem {
     // point.
     gePoint2 p1{0.0, 0.0};
     gePoint2 p2{0.0, 0.0};
+    // Line: how far its end lies above its start along z.
+    double rise = 0.0;
     // Arc (angles in degrees), circle.
     double radius = 0.0;
     double startAngle = 0.0;

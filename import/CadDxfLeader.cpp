@@ -2,6 +2,8 @@
 
 #include "import/CadAngles.h"
 
+#include "geometry/vdZeroLength.h"
+
 #include <cmath>
 
 using namespace dz::geometry;
@@ -25,11 +27,25 @@ void AddLeaderPath(DxfDrawn& drawn, const std::vector<gePoint2>& points, bool sp
         drawn.AddPolyline(points, tolerance);
 }
 
+// The points without those that repeat the one before: a segment of no
+// length has no direction for the arrowhead, and a curve cannot pass
+// through one point twice in a row.
+std::vector<gePoint2> WithoutRepeats(const std::vector<gePoint2>& points)
+{
+    std::vector<gePoint2> kept;
+    kept.reserve(points.size());
+    for (const gePoint2& p : points)
+        if (kept.empty() || !p.IsCoincident(kept.back(), kZeroLineLength))
+            kept.push_back(p);
+    return kept;
+}
+
 // Lines through the points with an arrowhead at the first, pointing away
-// from the second.
-void AddArrowedPath(DxfDrawn& drawn, std::vector<gePoint2> points, bool arrow, const std::string& arrowBlock,
+// from the next point apart from it.
+void AddArrowedPath(DxfDrawn& drawn, const std::vector<gePoint2>& given, bool arrow, const std::string& arrowBlock,
                     double arrowSize, bool spline, double tolerance)
 {
+    std::vector<gePoint2> points = WithoutRepeats(given);
     if (points.size() < 2)
         return;
     if (arrow)

@@ -131,6 +131,7 @@ public:
         item.side = 1;
         item.p1 = {data.x1, data.y1};
         item.p2 = {data.x2, data.y2};
+        item.rise = data.z2 - data.z1;
         Add(std::move(item));
     }
 

@@ -86,6 +86,12 @@ bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& 
 
 } // namespace
 
+bool HasLettersWithoutWidth(const DxfTextRecord& r, double tolerance)
+{
+    const bool fitted = r.horizontal == fit && r.hasAlignment && (r.alignment - r.insertion).Length() > 0.0;
+    return !fitted && !(std::fabs(r.widthFactor) * r.height >= tolerance);
+}
+
 QString PercentCodes(const QString& text)
 {
     QString out;

@@ -32,6 +32,11 @@ QString PercentCodes(const QString& text);
 bool LayoutDxfText(const DxfTextRecord& record, const QString& text, const CadTextFont& font, CadTextShaper& shaper,
                    double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing);
 
+// Whether the one-line text's letters come out narrower than the
+// tolerance: its width factor times its height (a text fitted between its
+// two points takes its width from them, not from its factor).
+bool HasLettersWithoutWidth(const DxfTextRecord& record, double tolerance);
+
 // The shear that slants letters by the tangent of their oblique angle.
 geMatrix3 ShearMatrix(double tangent);
 // Adds the shaped line's outlines under the transform.

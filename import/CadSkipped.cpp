@@ -16,6 +16,7 @@ int CadSkipped::Total() const
         total += count;
     total += unreadBlocks + tableDirections + nonPositiveRadii + tinyRadii + emptySweeps + unsizedTexts + zeroLength +
              damagedRecords + unreadDimensionBlocks + lostObjects + nonFiniteContours;
+    total += verticalOnly + narrowTexts + unscaledInserts + arrayCountsReplaced + shapelessHatchEdges;
     for (const auto& [type, count] : degenerate)
         total += count;
     for (const auto& [path, count] : externalReferences)
@@ -102,7 +103,12 @@ QStringList CadSkipped::Lines() const
     const std::pair<int, int> small[] = {{tinyRadii, S::kSkippedTinyRadii},
                                          {emptySweeps, S::kSkippedEmptySweeps},
                                          {unsizedTexts, S::kSkippedUnsizedTexts},
+                                         {narrowTexts, S::kSkippedNarrowTexts},
                                          {zeroLength, S::kSkippedZeroLength},
+                                         {verticalOnly, S::kSkippedVerticalOnly},
+                                         {unscaledInserts, S::kSkippedUnscaledInserts},
+                                         {arrayCountsReplaced, S::kSkippedArrayCounts},
+                                         {shapelessHatchEdges, S::kSkippedShapelessHatchEdges},
                                          {damagedRecords, S::kSkippedDamagedRecords},
                                          {unreadDimensionBlocks, S::kSkippedUnreadDimensionBlocks},
                                          {lostObjects, S::kSkippedLostObjects},

@@ -5,7 +5,9 @@
 // their block, inserts of missing blocks (by name), inserts whose block a
 // conversion could not read, tables drawn along x for want of a direction,
 // circles and arcs of no radius or too small to draw, arcs of no sweep,
-// texts of no height, lines and polylines of no length, entities whose data
+// texts of no height or no width, lines and polylines of no length or of a
+// length only along z, inserts scaled to nothing, multiple inserts of no
+// rows or columns, hatch edges of no shape, entities whose data
 // leave nothing to draw (by kind), inserts of external
 // references (by the drawing they point to), damaged records of a converted
 // drawing, contours with a point that is no finite number, kinds that are never drawn (infinite lines, pictures,
@@ -56,6 +58,21 @@ struct DZ_EXPORT CadSkipped {
     int unsizedTexts = 0;
     // Lines and polylines of no length, which draw nothing.
     int zeroLength = 0;
+    // Lines and 3D polylines whose length is all along z: a point in the
+    // plan.
+    int verticalOnly = 0;
+    // One-line texts whose width factor leaves their letters narrower than
+    // the import's tolerance.
+    int narrowTexts = 0;
+    // Inserts scaled to nothing, or so nearly that their block flattens
+    // onto a line.
+    int unscaledInserts = 0;
+    // Multiple inserts of no or fewer rows or columns, drawn with one.
+    int arrayCountsReplaced = 0;
+    // Hatch edges that have no shape to draw (an arc of no radius, an
+    // ellipse of no minor axis, a spline whose data make no curve), which
+    // the boundary skips in a straight line.
+    int shapelessHatchEdges = 0;
     // Entities whose data leave nothing to draw (an ellipse of no axis, a
     // solid or face of one point, a hatch without a boundary, a leader of
     // one point), by DXF type name.

@@ -71,6 +71,14 @@ constexpr int kSkippedTinyRadii = 3092;
 constexpr int kSkippedEmptySweeps = 3093;
 constexpr int kSkippedUnsizedTexts = 3091;
 constexpr int kSkippedZeroLength = 3094;
+// Texts of letters narrower than the tolerance, lines of a length only
+// along z, inserts scaled to nothing, multiple inserts of no rows or
+// columns, hatch edges of no shape (%1 how many of each).
+constexpr int kSkippedNarrowTexts = 3165;
+constexpr int kSkippedVerticalOnly = 3166;
+constexpr int kSkippedUnscaledInserts = 3167;
+constexpr int kSkippedArrayCounts = 3168;
+constexpr int kSkippedShapelessHatchEdges = 3169;
 // %1: the drawings the external references point to, %2: how many inserts.
 constexpr int kSkippedExternalReferences = 3095;
 // Contours with a point that is no finite number (%1 how many).

@@ -79,14 +79,14 @@ TEST(HugeHatch, TheLoopsPathIsChargedBeforeItGrowsAndStopsWhenTheCheckSaysNo)
         ++calls;
         told += bytes;
         return true;
-    });
+    }).path;
     ASSERT_TRUE(path);
     EXPECT_EQ(calls, kEdges);
     EXPECT_GE(told, PathBytes(*path)) << "the checks cover what the path holds";
 
     // Stopped at the 100th edge: nothing more is asked or made.
     calls = 0;
-    EXPECT_FALSE(HatchLoopPath(loop, 0.001, [&](std::int64_t) { return ++calls < 100; }));
+    EXPECT_FALSE(HatchLoopPath(loop, 0.001, [&](std::int64_t) { return ++calls < 100; }).path);
     EXPECT_EQ(calls, 100);
 }
 
@@ -102,7 +102,7 @@ TEST(HugeHatch, TheSpansFoundBeforehandAreThoseThePathTakes)
             edge.a = gePoint2(edge.a.x * size, 0.0);
             edge.b = gePoint2(size, 0.0);
         }
-        const auto path = HatchLoopPath(loop, 0.001);
+        const auto path = HatchLoopPath(loop, 0.001).path;
         ASSERT_TRUE(path);
         const std::int64_t spans = HatchLoopSpans(loop, 0.001);
         EXPECT_LE(spans, path->GetSpanCount());

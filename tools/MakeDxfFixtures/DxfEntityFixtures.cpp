@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace dxffixtures {
 namespace {
@@ -514,6 +515,90 @@ QByteArray Degenerates()
     return f.End();
 }
 
+// Vertices that repeat, each before a bulge, an edge or a curve: every
+// entity draws with its segment of no length left out.
+QByteArray RepeatedVertices()
+{
+    Frame f;
+    f.Start({});
+    f.Entities();
+    f.Entity("LWPOLYLINE", "100", "AcDbPolyline")(90, "3")(70, "0")(10, "0.0")(20, "0.0")(10, "0.0")(20, "0.0")(
+        42, "0.5")(10, "10.0")(20, "0.0");
+    f.Entity("LWPOLYLINE", "101", "AcDbPolyline")(90, "5")(70, "1")(10, "0.0")(20, "20.0")(10, "1e-12")(20, "20.0")(
+        42, "-0.5")(10, "10.0")(20, "20.0")(42, "1.0")(10, "10.0")(20, "20.0")(10, "10.0")(20, "30.0");
+    f.Entity("POLYLINE", "102", "AcDb2dPolyline")(66, "1")(10, "0.0")(20, "0.0")(30, "0.0")(70, "0");
+    for (const auto& [handle, x, bulge] : {std::tuple{"110", "20.0", "0.0"}, {"111", "20.0", "0.5"}, {"112", "30.0", "0.0"}})
+        f.Entity("VERTEX", handle, "AcDbVertex")(100, "AcDb2dVertex")(10, x)(20, "0.0")(30, "0.0")(42, bulge)(70, "0");
+    f.p(0, "SEQEND")(5, "103")(100, "AcDbEntity")(8, "0");
+    f.Entity("HATCH", "104", "AcDbHatch")(10, "0.0")(20, "0.0")(30, "0.0")(210, "0.0")(220, "0.0")(230, "1.0")(
+        2, "SOLID")(70, "1")(71, "0")(91, "2")(92, "3")(72, "1")(73, "1")(93, "4");
+    for (const auto& [x, bulge] : {std::pair{"40.0", "0.0"}, {"40.0", "0.5"}, {"50.0", "0.0"}, {"50.0", "0.0"}})
+        f.p(10, x)(20, "0.0")(42, bulge);
+    f.p(97, "0")(92, "1")(93, "3");
+    f.p(72, "1")(10, "40.0")(20, "20.0")(11, "40.0")(21, "20.0");
+    f.p(72, "1")(10, "40.0")(20, "20.0")(11, "50.0")(21, "20.0");
+    f.p(72, "2")(10, "45.0")(20, "20.0")(40, "5.0")(50, "0.0")(51, "180.0")(73, "1");
+    f.p(97, "0")(75, "0")(76, "1")(98, "0");
+    f.Entity("LEADER", "105", "AcDbLeader")(3, "Standard")(71, "1")(72, "0")(73, "3")(74, "0")(75, "0")(40, "0.0")(
+        41, "0.0")(76, "5");
+    for (const auto& [x, y] : {std::pair{"60.0", "0.0"}, {"60.0", "0.0"}, {"65.0", "5.0"}, {"65.0", "5.0"},
+                               {"70.0", "0.0"}})
+        f.p(10, x)(20, y)(30, "0.0");
+    return f.End();
+}
+
+// Numbers outside the range their field means: a text of no width, inserts
+// scaled to nothing, an array of no columns, hatch edges of no shape, a
+// line along z, a spline that makes no curve, ellipse ratios beyond 1 and
+// below 0, knots whose spread overflows.
+QByteArray NumbersOutOfRange()
+{
+    Frame f;
+    f.Start({{"ESE", "80"}});
+    f.Block("ESE", "81");
+    f.Line("82", "0.0", "0.0", "10.0", "0.0");
+    f.Line("83", "10.0", "0.0", "10.0", "5.0");
+    f.EndBlock("84");
+    f.Entities();
+    f.Entity("TEXT", "100", "AcDbText")(10, "0.0")(20, "0.0")(30, "0.0")(40, "2.5")(1, "ESTRECHO")(41, "1e-320")(
+        100, "AcDbText");
+    f.Entity("TEXT", "101", "AcDbText")(10, "0.0")(20, "10.0")(30, "0.0")(40, "2.5")(1, "ESTRECHO")(41, "1e-12")(
+        100, "AcDbText");
+    f.Entity("INSERT", "102", "AcDbBlockReference")(2, "ESE")(10, "20.0")(20, "0.0")(30, "0.0")(41, "0.0");
+    f.Entity("INSERT", "103", "AcDbBlockReference")(2, "ESE")(10, "20.0")(20, "10.0")(30, "0.0")(41, "1e-320");
+    f.Entity("INSERT", "104", "AcDbBlockReference")(2, "ESE")(10, "20.0")(20, "20.0")(30, "0.0")(41, "1e-12");
+    f.Entity("INSERT", "105", "AcDbBlockReference")(100, "AcDbMInsertBlock")(2, "ESE")(10, "40.0")(20, "0.0")(
+        30, "0.0")(70, "0")(71, "2")(44, "20.0")(45, "10.0");
+    f.Entity("INSERT", "106", "AcDbBlockReference")(100, "AcDbMInsertBlock")(2, "ESE")(10, "40.0")(20, "40.0")(
+        30, "0.0")(70, "-3")(71, "1")(44, "20.0")(45, "10.0");
+    f.Entity("HATCH", "107", "AcDbHatch")(10, "0.0")(20, "0.0")(30, "0.0")(210, "0.0")(220, "0.0")(230, "1.0")(
+        2, "SOLID")(70, "1")(71, "0")(91, "1")(92, "1")(93, "6");
+    f.p(72, "2")(10, "65.0")(20, "0.0")(40, "0.0")(50, "180.0")(51, "360.0")(73, "1");
+    f.p(72, "2")(10, "65.0")(20, "0.0")(40, "-5.0")(50, "180.0")(51, "360.0")(73, "1");
+    f.p(72, "2")(10, "65.0")(20, "0.0")(40, "1e-320")(50, "180.0")(51, "360.0")(73, "1");
+    f.p(72, "3")(10, "65.0")(20, "0.0")(11, "5.0")(21, "0.0")(40, "-0.5")(50, "180.0")(51, "360.0")(73, "1");
+    f.p(72, "4")(94, "3")(73, "0")(74, "0")(95, "8")(96, "4");
+    for (const char* knot : {"-1e308", "-1e308", "-1e308", "-1e308", "1e308", "1e308", "1e308", "1e308"})
+        f.p(40, knot);
+    for (const auto& [x, y] : {std::pair{"60.0", "0.0"}, {"62.0", "-6.0"}, {"68.0", "-6.0"}, {"70.0", "0.0"}})
+        f.p(10, x)(20, y);
+    f.p(72, "1")(10, "70.0")(20, "0.0")(11, "60.0")(21, "0.0");
+    f.p(97, "0")(75, "0")(76, "1")(98, "0");
+    f.Entity("LINE", "108", "AcDbLine")(10, "80.0")(20, "0.0")(30, "0.0")(11, "80.0")(21, "0.0")(31, "7.0");
+    f.Entity("SPLINE", "109", "AcDbSpline")(70, "8")(71, "1")(72, "4")(73, "2")(40, "1.0")(40, "1.0")(40, "1.0")(
+        40, "1.0")(10, "0.0")(20, "50.0")(30, "0.0")(10, "5.0")(20, "55.0")(30, "0.0");
+    f.Entity("SPLINE", "10A", "AcDbSpline")(70, "8")(71, "3")(72, "8")(73, "4");
+    for (const char* knot : {"-1e308", "-1e308", "-1e308", "-1e308", "1e308", "1e308", "1e308", "1e308"})
+        f.p(40, knot);
+    for (const auto& [x, y] : {std::pair{"90.0", "0.0"}, {"92.0", "-6.0"}, {"98.0", "-6.0"}, {"100.0", "0.0"}})
+        f.p(10, x)(20, y)(30, "0.0");
+    f.Entity("ELLIPSE", "10B", "AcDbEllipse")(10, "120.0")(20, "0.0")(30, "0.0")(11, "10.0")(21, "0.0")(31, "0.0")(
+        40, "3.0")(41, "0.0")(42, "1.5707963267948966");
+    f.Entity("ELLIPSE", "10C", "AcDbEllipse")(10, "140.0")(20, "0.0")(30, "0.0")(11, "10.0")(21, "0.0")(31, "0.0")(
+        40, "-5.0")(41, "0.0")(42, "1.5707963267948966");
+    return f.End();
+}
+
 std::vector<std::pair<QString, QByteArray>> EntityFixtures()
 {
     return {{QStringLiteral("reach.dxf"), Reach()},
@@ -529,7 +614,9 @@ std::vector<std::pair<QString, QByteArray>> EntityFixtures()
             {QStringLiteral("xrefs.dxf"), ExternalReferences()},
             {QStringLiteral("farinserts.dxf"), FarInserts()},
             {QStringLiteral("edgenumbers.dxf"), EdgeNumbers()},
-            {QStringLiteral("degenerates.dxf"), Degenerates()}};
+            {QStringLiteral("degenerates.dxf"), Degenerates()},
+            {QStringLiteral("repeats.dxf"), RepeatedVertices()},
+            {QStringLiteral("outofrange.dxf"), NumbersOutOfRange()}};
 }
 
 } // namespace dxffixtures
