@@ -7,6 +7,7 @@
 #include "import/CadDwgConverter.h"
 #include "import/PScriptBitmapText.h"
 #include "import/PScriptMissingFonts.h"
+#include "import/PScriptPatternPictures.h"
 #include "import/PScriptShadings.h"
 #include "import/PScriptFontCheck.h"
 #include "import/PScriptFontInstall.h"
@@ -73,6 +74,7 @@ constexpr int kPdfOtherErrorText = 47144;
 // The fixed names inside the job's folder.
 const QString kSourceName = QStringLiteral("source.ps");
 const QString kPdfName = QStringLiteral("source.pdf");
+const QString kRewrittenName = QStringLiteral("rewritten.ps");
 const QString kInputName = QStringLiteral("input.ps");
 const QString kOutputName = QStringLiteral("output.ps");
 const QString kFontLinkName = QStringLiteral("psfonts");
@@ -193,12 +195,16 @@ public:
         if (IsPdf(start)) {
             if (!CopyRange(path_, 0, -1, Path(kPdfName)))
                 return Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
-            // Each page keeps its own size and place, unscaled.
+            // Each page keeps its own size and place, unscaled. A font the
+            // PDF does not embed keeps its name, so that the interpreter
+            // says whether it has it.
             if (!RunProgram(options_.pdfProgram, QStringLiteral("pdftops"),
                             {QStringLiteral("-q"), QStringLiteral("-level3"), QStringLiteral("-rasterize"),
                              QStringLiteral("never"), QStringLiteral("-origpagesizes"), QStringLiteral("-noshrink"),
-                             QStringLiteral("-nocenter"), kPdfName, kInputName}))
+                             QStringLiteral("-nocenter"), QStringLiteral("-passfonts"), kPdfName, kRewrittenName}))
                 return;
+            if (!HookPdfShadings())
+                return Fail(kNoFolderCode, ResourceString(kNoFolderText));
             input = kInputName;
         } else {
             input = PostScriptInput(start, scan);
@@ -233,14 +239,25 @@ private:
         return arguments + QStringLiteral(" -I") + kFontLinkName + QStringLiteral(" -sFONTPATH=") + kFontLinkName;
     }
 
+    // The rewritten PDF with the line that keeps its shadings from being
+    // filled as strips; false when it cannot be written.
+    bool HookPdfShadings() const
+    {
+        QFile in(Path(kRewrittenName));
+        QFile out(Path(kInputName));
+        return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
+               dz::import::WriteWithPdfShadingHook(in, out) && out.flush();
+    }
+
     // The interpreter's prologs that count text in bitmap fonts, name the
-    // fonts that are not installed and count smooth shadings, in the
-    // job's folder under a fixed name.
+    // fonts that are not installed, count smooth shadings and the shapes
+    // painted with them, and count the pictures in coloured patterns, in
+    // the job's folder under a fixed name.
     bool WriteReportingProlog() const
     {
         QFile prolog(Path(kReportingPrologName));
-        const QByteArray text =
-            BitmapTextProlog() + dz::import::MissingFontProlog() + dz::import::ShadingProlog();
+        const QByteArray text = BitmapTextProlog() + dz::import::MissingFontProlog() +
+                                dz::import::ShadingProlog() + dz::import::PatternPictureProlog();
         return prolog.open(QIODevice::WriteOnly) && prolog.write(text) == text.size() && prolog.flush();
     }
 
@@ -322,6 +339,10 @@ private:
                     owner_.missingFonts_.insert(*name);
             } else if (report.trimmed() == kShadingReport) {
                 owner_.shadings_ += owner_.shadings_ < INT_MAX ? 1 : 0;
+            } else if (report.trimmed() == kShadedPaintReport) {
+                owner_.shadedPaints_ += owner_.shadedPaints_ < INT_MAX ? 1 : 0;
+            } else if (report.trimmed() == kPatternPictureReport) {
+                patternPictures_ += patternPictures_ < INT_MAX ? 1 : 0;
             }
         };
         const utConsolePipe::Result result =
@@ -430,7 +451,7 @@ private:
         }
         owner_.pageBox_ = reader.PageBox();
         owner_.pageNumber_ = reader.PageCount();
-        owner_.pictures_ = reader.PictureCount();
+        owner_.pictures_ = reader.PictureCount() + std::min(patternPictures_, INT_MAX - reader.PictureCount());
         owner_.strokedDots_ = reader.StrokedDots();
         owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
@@ -483,6 +504,9 @@ private:
     QString path_;
     PScriptImportOptions options_;
     QDeadlineTimer deadline_;
+    // Pictures in coloured patterns' cells, which the interpreter reports
+    // and the converter's output does not hold.
+    int patternPictures_ = 0;
     QTemporaryDir folder_{QDir(QDir::tempPath()).filePath(QStringLiteral("dz-postscript-XXXXXX"))};
 };
 

@@ -40,7 +40,14 @@
 //   off, so that a page with a transparent shape keeps its vectors (drawn
 //   opaque) instead of becoming one picture (Ghostscript's rewriting turns
 //   a transparent shape into a picture, or without transparency into
-//   strips a tenth of a point high).
+//   strips a tenth of a point high). The rewriting substitutes no font: a
+//   font the PDF does not embed reaches the interpreter by its name, and
+//   is named when it is not installed. Its smooth shadings are counted
+//   instead of being filled as strips (PScriptShadings).
+// - Pictures counts the pictures the converter's output holds and those
+//   of coloured patterns' cells (PScriptPatternPictures). ShadedPaints
+//   counts the shapes painted with a shading pattern, whose outlines come
+//   in.
 // - Text in bitmap fonts is counted by the interpreter (PScriptBitmapText)
 //   and left out, as pictures are.
 // - Sizes in Detail are written in the options' units, as the read-outs
@@ -116,6 +123,7 @@ public:
     int StrokedDots() const override { return strokedDots_; }
     QStringList MissingFonts() const override { return {missingFonts_.begin(), missingFonts_.end()}; }
     int Shadings() const override { return shadings_; }
+    int ShadedPaints() const override { return shadedPaints_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -138,6 +146,7 @@ private:
     int strokedDots_ = 0;
     std::set<QString> missingFonts_;
     int shadings_ = 0;
+    int shadedPaints_ = 0;
     QString detail_;
     geBox2 pageBox_;
     // The header's bounding box: the box the drawing is placed on.

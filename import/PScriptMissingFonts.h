@@ -6,10 +6,12 @@
 //
 // CONTRACT
 // - The prolog wraps findfont in userdict (selectfont and the converter's
-//   own font lookups go through it): a font that is neither defined nor
-//   found as a font resource (the font map, the font path) prints one
-//   report line, kMissingFontReportPrefix followed by its name, on the
-//   interpreter's standard output, each time it is asked for.
+//   own font lookups go through it): a font name (a name or a string)
+//   that is neither defined nor found as a font resource (the font map,
+//   the font path) prints one report line, kMissingFontReportPrefix
+//   followed by the name, on the interpreter's standard output, each time
+//   it is asked for. A font dictionary (selectfont given a font found
+//   before) reports nothing.
 // - MissingFontName reads one report (the text after the prefix): the
 //   name, or nothing when it is empty.
 

@@ -20,7 +20,10 @@
 //   no length whose round or square caps leave a dot on paper.
 //   MissingFonts names the fonts that are not installed, whose texts the
 //   interpreter drew in another font. Shadings counts the smooth shadings
-//   (colour gradients painted with shfill), which bring no vectors.
+//   (colour gradients painted with shfill, or a PDF's sh), which bring no
+//   vectors. ShadedPaints counts the shapes filled or stroked with a
+//   gradient (a shading pattern): their outlines come in, the gradient
+//   does not.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -66,6 +69,8 @@ public:
     virtual QStringList MissingFonts() const { return {}; }
     // Smooth shadings (shfill), painted as nothing.
     virtual int Shadings() const { return 0; }
+    // Shapes painted with a gradient, which came in as their outlines.
+    virtual int ShadedPaints() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

@@ -550,7 +550,7 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
     // A contour with a point that is no finite number never reaches the
     // drawing: it is left out and counted.
     dz::project::PostScriptLeftOut leftOut{job->PictureCount(), job->BitmapTextCharacters(), 0, job->StrokedDots(),
-                                           job->MissingFonts(), job->Shadings()};
+                                           job->MissingFonts(), job->Shadings(), job->ShadedPaints()};
     std::unique_ptr<vdContourGroup> contours = std::make_unique<vdContourGroup>();
     if (std::unique_ptr<vdContourGroup> taken = job->TakeContours(IsMetric())) {
         while (std::unique_ptr<vdContour> contour = taken->RemoveHead()) {

@@ -21,6 +21,7 @@ constexpr int kNonFiniteLine = 3096;
 constexpr int kStrokedDotsLine = 3141;
 constexpr int kMissingFontsLine = 3142;
 constexpr int kShadingsLine = 3143;
+constexpr int kShadedPaintsLine = 3144;
 // "Solo se importan los vectores: las imágenes pueden importarse aparte ..."
 constexpr int kPicturesAdvice = 42040;
 
@@ -43,7 +44,8 @@ QString dz::project::PostScriptLeftOutText(const PostScriptLeftOut& leftOut)
                                          {leftOut.bitmapTextCharacters, kBitmapTextLine},
                                          {leftOut.nonFiniteContours, kNonFiniteLine},
                                          {leftOut.strokedDots, kStrokedDotsLine},
-                                         {leftOut.shadings, kShadingsLine}};
+                                         {leftOut.shadings, kShadingsLine},
+                                         {leftOut.shadedPaints, kShadedPaintsLine}};
     for (const auto& [count, id] : kinds)
         if (count > 0)
             lines << ResourceString(id).arg(count);

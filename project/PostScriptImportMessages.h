@@ -2,7 +2,7 @@
 // What the document's EPS, AI and PDF import tells the user beside what it
 // brought in: why the conversion failed, and what the drawing held that
 // came in as no vector (pictures, text in bitmap fonts, contours with a
-// point that is no finite number), one line per kind.
+// point that is no finite number, gradients), one line per kind.
 
 #include "platform/Export.h"
 
@@ -20,6 +20,7 @@ struct PostScriptLeftOut {
     int strokedDots = 0;
     QStringList missingFonts;
     int shadings = 0;
+    int shadedPaints = 0;
 };
 
 // Why the job failed: the converter's code when it is a program's own (the

@@ -160,8 +160,9 @@ TEST_F(PostScriptDocumentFixture, DotsStrokedOfPathsOfNoLengthAreNamed)
 
 // A font that is not installed is drawn in one the interpreter chooses:
 // the texts came in changed without a word. The font is named once;
-// Helvetica, from the program's font folder, and a font the file defines
-// are not.
+// Helvetica, from the program's font folder (also when handed to
+// selectfont as a font), and a font the file defines are not. A PDF's font
+// that is neither embedded nor installed is named too.
 TEST_F(PostScriptDocumentFixture, FontsThatAreNotInstalledAreNamed)
 {
     const QString base = QStringLiteral("fuentes");
@@ -173,21 +174,41 @@ TEST_F(PostScriptDocumentFixture, FontsThatAreNotInstalledAreNamed)
                   QStringLiteral("\nfuentes que no están instaladas, cuyos textos se han dibujado con otra: "
                                  "Dz-Inexistente"));
     sink.Clear();
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("missing-font.pdf"), &base, nullptr, nullptr));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.endsWith(QStringLiteral(": Dz-Inexistente"))) << qPrintable(sink.Messages()[0].text);
+    sink.Clear();
     ASSERT_TRUE(document.ImportPostScriptFile(Fixture("helvetica.eps"), &base, nullptr, nullptr));
     EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
 }
 
 // A smooth shading stopped the converter, and the whole drawing with it:
-// the vectors now come in, and each shading painted is counted.
+// the vectors now come in, and each shading painted is counted. A PDF's
+// shadings came in as filled strips, and shapes painted with a gradient as
+// plain outlines, without a word: the shadings are counted, and the shapes
+// are named on a line of their own.
 TEST_F(PostScriptDocumentFixture, SmoothShadingsAreCountedAndTheVectorsComeIn)
 {
-    const QString base = QStringLiteral("degradado");
-    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("shading.eps"), &base, nullptr, nullptr));
-    EXPECT_EQ(Count("Importar - degradado"), 1);
-    ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text,
-              ResourceString(3020) +
-                  QStringLiteral("\ndegradados de color (sombreados suaves), que no tienen vectores: 2"));
+    struct Case {
+        const char* file;
+        int contours;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"shading.eps", 1, "degradados de color (sombreados suaves), que no tienen vectores: 2"},
+        {"shading.pdf", 1, "degradados de color (sombreados suaves), que no tienen vectores: 3"},
+        {"shaded-paint.eps", 4,
+         "figuras pintadas con un degradado de color, de las que solo se ha importado el contorno: 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.Clear();
+        const QString base = QString::fromLatin1(c.file);
+        ASSERT_TRUE(document.ImportPostScriptFile(Fixture(c.file), &base, nullptr, nullptr));
+        EXPECT_EQ(Count(("Importar - " + std::string(c.file)).c_str()), c.contours);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_EQ(sink.Messages()[0].text, ResourceString(3020) + QStringLiteral("\n") + QString::fromUtf8(c.line));
+    }
 }
 
 // A conversion whose contours have a point that is no finite number.

@@ -237,8 +237,9 @@ TEST_F(ImportFixture, PicturesOfEveryOperatorAreCountedAndTheVectorsBesideThemCo
         {"form-twice.eps", 2, {triangle}},
         // The converter draws the mask cell of the uncoloured pattern once,
         // however many shapes it fills, and a coloured pattern's picture
-        // cell not at all; the filled shapes come in.
-        {"pattern.eps", 1, {triangle, square(80, 80), square(140, 80), square(80, 140)}},
+        // cell not at all: the interpreter counts that one. The filled
+        // shapes come in.
+        {"pattern.eps", 2, {triangle, square(80, 80), square(140, 80), square(80, 140)}},
         {"picture-writings.eps", 6, {triangle}},
     };
     for (const Case& c : cases) {
@@ -513,6 +514,55 @@ TEST_F(ImportFixture, BitmapTextIsCountedApartFromPicturesAndNamesAreNoPictures)
         EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
         EXPECT_EQ(job.BitmapTextCharacters(), c.characters);
         EXPECT_EQ(job.PictureCount(), c.pictures);
+        const auto group = job.TakeContours(true);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->Count(), c.contours);
+    }
+}
+
+// What the converter cannot draw went without a word or came in changed: a
+// picture in a coloured pattern's cell, a PDF's smooth shadings (each came
+// in as 256 filled strips), a shape filled with a shading pattern (its
+// outline alone), a PDF's text in a font neither embedded nor installed
+// (drawn in a substitute). Each is counted or named; and Helvetica handed
+// to selectfont as a font is no missing font ("--nostringval--" was).
+TEST_F(ImportFixture, WhatTheConverterCannotDrawIsCountedOrNamed)
+{
+    struct Case {
+        const char* file;
+        int pictures;
+        int shadings;
+        int shadedPaints;
+        QStringList missingFonts;
+        int contours;
+    };
+    const QStringList missing{QStringLiteral("Dz-Inexistente")};
+    const Case cases[] = {
+        // The uncoloured pattern's mask, and the coloured one's picture once
+        // however often its cell is painted.
+        {"pattern.eps", 2, 0, 0, {}, 4},
+        // The rewriter makes a pattern of each square the PDF fills.
+        {"pattern.pdf", 2, 0, 0, {}, 3},
+        {"shading.eps", 0, 2, 0, {}, 1},
+        // The line alone: neither the clip nor a strip of the shadings.
+        {"shading.pdf", 0, 3, 0, {}, 1},
+        // The line, and the triangle, rectangle and polyline painted with
+        // the gradient.
+        {"shaded-paint.eps", 0, 0, 3, {}, 4},
+        // "Ho", "la", "Ho", "la", "Ho": H, o and its counter; l, a and its
+        // counter.
+        {"missing-font.eps", 0, 0, 0, missing, 15},
+        {"missing-font.pdf", 0, 0, 0, missing, 6},
+        {"helvetica.eps", 0, 0, 0, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PScriptImporter job(Fixture(c.file), Options());
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        EXPECT_EQ(job.PictureCount(), c.pictures);
+        EXPECT_EQ(job.Shadings(), c.shadings);
+        EXPECT_EQ(job.ShadedPaints(), c.shadedPaints);
+        EXPECT_EQ(job.MissingFonts(), c.missingFonts);
         const auto group = job.TakeContours(true);
         ASSERT_TRUE(group);
         EXPECT_EQ(group->Count(), c.contours);

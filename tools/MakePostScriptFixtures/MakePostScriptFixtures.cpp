@@ -25,6 +25,8 @@
 //   pattern.eps        the triangle, two squares filled with a pattern
 //                      whose cell is a mask and one with a pattern whose
 //                      cell is a picture
+//   pattern.pdf        a line and two squares filled with a pattern whose
+//                      cell is a picture
 //   picture-writings.eps  the triangle and six pictures written as other
 //                      programs write them (procedures over several lines,
 //                      bind, binary, hex and ASCII85 data, readstring)
@@ -39,9 +41,16 @@
 //   memory-bomb.eps    a few bytes that ask for 2.6 GB of strings, and a
 //                      line
 //   missing-font.eps   texts in a font no machine has (twice), in
-//                      Helvetica and in a font the file defines
+//                      Helvetica (once handed to selectfont as a font) and
+//                      in a font the file defines
+//   missing-font.pdf   texts in a font no machine has and in Helvetica,
+//                      neither embedded
 //   shading.eps        a line and two smooth shadings (shfill), one of
 //                      them in a form
+//   shading.pdf        a line, an axial shading in a clip, a radial one and
+//                      a rectangle filled with a shading pattern
+//   shaded-paint.eps   a line and three shapes painted with a shading
+//                      pattern (fill, rectfill, stroke)
 //   dots.eps           a line and two dots stroked with round caps (paths
 //                      of no length)
 //

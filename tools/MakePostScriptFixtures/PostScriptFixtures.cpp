@@ -294,6 +294,45 @@ std::string BitmapFontPdf()
                 glyph("a55a"), glyph("5aa5")});
 }
 
+// The gradient of the shading drawings: red to blue along the page.
+const std::string kGradientFunction = "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+
+// A line, and three smooth shadings as a PDF paints them: an axial one
+// clipped to a rectangle, a radial one, and a shape filled with a shading
+// pattern.
+std::string ShadingPdf()
+{
+    const std::string axial =
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function " + kGradientFunction + " >>";
+    const std::string radial =
+        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [150 50 0 150 50 30] /Function " + kGradientFunction + " >>";
+    return Pdf({"0 0 0 RG 10 10 m 190 10 l S q 20 20 60 30 re W n /Axial sh Q /Radial sh "
+                "/Pattern cs /Gradient scn 20 60 40 30 re f"},
+               "/Shading << /Axial 5 0 R /Radial 6 0 R >> /Pattern << /Gradient 7 0 R >>",
+               {axial, radial, "<< /PatternType 2 /Shading 5 0 R >>"});
+}
+
+// A line, and two squares filled with a coloured tiling pattern whose cell
+// is a picture of 2 x 2 pixels.
+std::string PatternPdf()
+{
+    const std::string cell = "q 10 0 0 10 0 0 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00ff80c0> EI Q";
+    return Pdf({"0 0 0 RG 10 10 m 190 10 l S /Pattern cs /Tiles scn 20 20 40 40 re f 80 20 40 40 re f"},
+               "/Pattern << /Tiles 5 0 R >>",
+               {"<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                "/Resources << >> /Length " +
+                std::to_string(cell.size()) + " >>\nstream\n" + cell + "\nendstream"});
+}
+
+// Text in a font no machine has and in Helvetica, neither embedded.
+std::string MissingFontPdf()
+{
+    return Pdf({"BT /Missing 20 Tf 10 10 Td (Ho) Tj ET BT /Helvetica 20 Tf 10 50 Td (Ho) Tj ET"},
+               "/Font << /Missing 5 0 R /Helvetica 6 0 R >>",
+               {"<< /Type /Font /Subtype /Type1 /BaseFont /Dz-Inexistente /Encoding /WinAnsiEncoding >>",
+                "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
+}
+
 // Colours and a font whose names hold the words of pictures and of paths,
 // one of them over several lines, and no picture: two lines and the text
 // "Hi" in that font.
@@ -391,15 +430,17 @@ std::vector<PostScriptFixture> PostScriptFixtures()
         {"bitmap-font.pdf", BitmapFontPdf()},
         {"names.eps", NamesEps()},
         // A text in a font no machine has, twice, one in Helvetica (of the
-        // program's font folder) and one in a font the file defines.
+        // program's font folder), one in a font the file defines and one in
+        // Helvetica handed to selectfont as a font.
         {"missing-font.eps",
          Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
                 "/Dz-Inexistente findfont 20 scalefont setfont 10 10 moveto (Ho) show",
                 "/Dz-Inexistente 20 selectfont 60 10 moveto (la) show",
                 "/Helvetica findfont 20 scalefont setfont 10 50 moveto (Ho) show",
                 "/Propia /Helvetica findfont definefont pop /Propia 20 selectfont 60 50 moveto (la) show",
-                "showpage", "%%EOF"},
+                "/Helvetica findfont 20 selectfont 110 50 moveto (Ho) show", "showpage", "%%EOF"},
                "\n")},
+        {"missing-font.pdf", MissingFontPdf()},
         // A line beside two smooth shadings: a gradient along the page and
         // one inside a form.
         {"shading.eps",
@@ -411,6 +452,20 @@ std::vector<PostScriptFixture> PostScriptFixtures()
                 "<< /FormType 1 /BBox [0 0 50 50] /Matrix [1 0 0 1 0 0] /PaintProc { pop degradado shfill } >>",
                 "execform", "showpage", "%%EOF"},
                "\n")},
+        {"shading.pdf", ShadingPdf()},
+        // A line, and three shapes painted with a shading pattern: a
+        // triangle filled, a rectangle filled with rectfill and a polyline
+        // stroked.
+        {"shaded-paint.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                "newpath 10 10 moveto 190 10 lineto stroke",
+                "/Gradient << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0]",
+                "  /Function " + kGradientFunction + " >> >> matrix makepattern def",
+                "/Pattern setcolorspace Gradient setcolor",
+                "newpath 20 20 moveto 80 20 lineto 50 90 lineto closepath fill", "100 20 30 30 rectfill",
+                "4 setlinewidth newpath 140 20 moveto 160 90 lineto 180 20 lineto stroke", "showpage", "%%EOF"},
+               "\n")},
+        {"pattern.pdf", PatternPdf()},
         // A line, and two dots stroked with round caps: a path to the point
         // it starts at, and a moveto closed at once.
         {"dots.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100", "%%EndComments",

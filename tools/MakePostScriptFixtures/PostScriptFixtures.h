@@ -15,8 +15,9 @@ struct PostScriptFixture {
 
 // curve.eps, dos-curve.eps, filled.eps, helvetica.eps, two-pages.ps,
 // three-pages.pdf, exported.eps, exported.ai, transparent.pdf, the
-// drawings of pictures, of bitmap fonts and of names, and a file that asks
-// for more memory than a job may use (see MakePostScriptFixtures).
+// drawings of pictures, patterns, bitmap fonts, names, missing fonts,
+// shadings and dots, and a file that asks for more memory than a job may
+// use (see MakePostScriptFixtures).
 std::vector<PostScriptFixture> PostScriptFixtures();
 // Output of the converter's "ps" driver as the reader takes it: two pages,
 // a filled path stroked again, letter outlines, a line the reader refuses,
