@@ -1,7 +1,8 @@
 #pragma once
 // What a user sees of a form or a dialog, checked on the widgets as they
 // stand after being shown: every text whole (labels, buttons, check boxes,
-// radio buttons, tab titles, group titles, list columns, a form's title),
+// radio buttons, tab titles, group titles, list columns, a form's title,
+// the widest number a number field takes, sign first),
 // no control drawn over another (or under one of the form's pictures),
 // every control inside its window, and a form taller than its tool box
 // reachable with a visible scroll bar and its buttons in reach. Each fault is one line naming the
@@ -13,6 +14,7 @@
 #include "util/widgets/TaskPanelGroup.h"
 #include "util/widgets/TaskPanelPainter.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QAbstractButton>
@@ -206,6 +208,20 @@ inline QString ListFault(const QTreeView& view)
     return {};
 }
 
+// A number field that cannot show the widest number it takes whole, in
+// the font it was given.
+inline QString NumberFieldFault(const QWidget& field)
+{
+    const QString widest = dz::util::WidestFieldText(field);
+    if (widest.isEmpty())
+        return {};
+    const int needed = dz::util::FieldTextWidth(widest, field.font());
+    const int room = dz::util::FieldTextRoom(field);
+    if (needed > room)
+        return QStringLiteral("number \"%1\" wider than its field (%2 > %3)").arg(widest).arg(needed).arg(room);
+    return {};
+}
+
 // Texts that do not show whole, anywhere in the window.
 inline QStringList TextFaults(const QWidget& window)
 {
@@ -217,6 +233,7 @@ inline QStringList TextFaults(const QWidget& window)
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))
             continue;
+        note(*widget, NumberFieldFault(*widget));
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             note(*label, LabelFault(*label));
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
