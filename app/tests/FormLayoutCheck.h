@@ -1,17 +1,20 @@
 #pragma once
 // What a user sees of a form or a dialog, checked on the widgets as they
 // stand after being shown: every text whole (labels, buttons, check boxes,
-// radio buttons, tab titles, group titles, list columns, a form's title),
+// radio buttons, tab titles, group titles, list columns, a form's title,
+// the widest number a number field takes, sign first),
 // no control drawn over another (or under one of the form's pictures),
 // every control inside its window, and a form taller than its tool box
-// reachable with a visible scroll bar. Each fault is one line naming the
+// reachable with a visible scroll bar and its buttons in reach. Each fault is one line naming the
 // window, the control and what is wrong.
 
+#include "util/widgets/FormButtonBar.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "util/widgets/KorvaneTaskPanel.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "util/widgets/TaskPanelPainter.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QAbstractButton>
@@ -205,6 +208,20 @@ inline QString ListFault(const QTreeView& view)
     return {};
 }
 
+// A number field that cannot show the widest number it takes whole, in
+// the font it was given.
+inline QString NumberFieldFault(const QWidget& field)
+{
+    const QString widest = dz::util::WidestFieldText(field);
+    if (widest.isEmpty())
+        return {};
+    const int needed = dz::util::FieldTextWidth(widest, field.font());
+    const int room = dz::util::FieldTextRoom(field);
+    if (needed > room)
+        return QStringLiteral("number \"%1\" wider than its field (%2 > %3)").arg(widest).arg(needed).arg(room);
+    return {};
+}
+
 // Texts that do not show whole, anywhere in the window.
 inline QStringList TextFaults(const QWidget& window)
 {
@@ -216,6 +233,7 @@ inline QStringList TextFaults(const QWidget& window)
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))
             continue;
+        note(*widget, NumberFieldFault(*widget));
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             note(*label, LabelFault(*label));
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -344,6 +362,34 @@ inline QStringList WindowFaults(const QWidget& window)
     return TextFaults(window) + PlacementFaults(window);
 }
 
+// The hosted form's action buttons out of view with no stand-ins in reach
+// below the panel.
+inline QStringList ButtonReachFaults(const KorvaneAppToolbox& toolbox)
+{
+    QStringList faults;
+    const utTaskPanelDlg* form = toolbox.HostedForm();
+    if (form == nullptr)
+        return faults;
+    const QWidget* viewport = toolbox.Panel().viewport();
+    const std::vector<QPushButton*> buttons = FormButtonBar::ActionButtons(*form);
+    const FormButtonBar& bar = toolbox.ButtonBar();
+    const std::vector<QPushButton*> standIns = bar.StandIns();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const QRect own(buttons[i]->mapTo(viewport, QPoint(0, 0)), buttons[i]->size());
+        if (viewport->rect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(own))
+            continue;
+        const bool standsIn = bar.isVisible() && i < standIns.size() && standIns[i]->isVisible()
+                              && standIns[i]->text() == buttons[i]->text()
+                              && toolbox.rect().contains(QRect(standIns[i]->mapTo(&toolbox, QPoint(0, 0)),
+                                                               standIns[i]->size()));
+        if (!standsIn)
+            faults << Name(*buttons[i]) + QStringLiteral(" out of view (at %1 of %2) with nothing in its place")
+                                              .arg(own.bottom())
+                                              .arg(viewport->height());
+    }
+    return faults;
+}
+
 // The form a tool box hosts: its title whole, the form whole, and when the
 // form is taller than the tool box a scroll bar that reaches its bottom.
 inline QStringList ToolboxFaults(const KorvaneAppToolbox& toolbox)
@@ -367,6 +413,7 @@ inline QStringList ToolboxFaults(const KorvaneAppToolbox& toolbox)
         if (needed.height() > layout.text.height() + kSlack || needed.width() > layout.text.width() + kSlack)
             faults << QStringLiteral("title \"%1\" does not fit its caption").arg(group->Caption());
     }
+    faults << ButtonReachFaults(toolbox);
     const QWidget* content = panel.widget();
     const QWidget* viewport = panel.viewport();
     const QPoint bottomRight = form->mapTo(content, QPoint(form->width(), form->height()));

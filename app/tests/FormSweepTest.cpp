@@ -1,7 +1,7 @@
 // Every tool-box form and dialog of the program, at the default font and at
-// 125 %: each is checked for texts that do not show whole, controls over one
-// another or outside their window, and forms taller than their tool box
-// that cannot be scrolled to their end.
+// 125 %: each is checked for texts and numbers that do not show whole,
+// controls over one another or outside their window, and forms taller than
+// their tool box that cannot be scrolled to their end.
 
 #include "app/tests/FormLayoutCheck.h"
 #include "app/tests/FormSweepFixture.h"

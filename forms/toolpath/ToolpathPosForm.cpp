@@ -62,8 +62,8 @@ void ToolpathPosForm::BuildControls()
     int x = 8;
     for (const auto& [id, name] : {std::pair{kHomeX, "X"}, std::pair{kHomeY, "Y"}, std::pair{kHomeZ, "Z"}}) {
         controls_.Label(-1, QString::fromLatin1(name), QRect(x, 234, 12, 20));
-        controls_.Edit(id, QRect(x + 12, 232, 50, 22));
-        x += 68;
+        controls_.Edit(id, QRect(x + 12, 232, 66, 22));
+        x += 80;
     }
     QPushButton* accept = controls_.Button(IDOK, QStringLiteral("Aceptar"), QRect(8, 266, 84, 26));
     QPushButton* cancel = controls_.Button(IDCANCEL, QStringLiteral("Cancelar"), QRect(100, 266, 84, 26));

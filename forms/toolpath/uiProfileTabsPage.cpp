@@ -26,11 +26,11 @@ bool uiProfileTabsPage::OnInitDialog()
                     document->RedrawView();
             });
     controls_.Label(kLengthCaption, QStringLiteral("Longitud"), QRect(4, 30, 70, 20));
-    controls_.Edit(kLength, QRect(76, 28, 64, 22));
-    controls_.Label(kLengthUnit, QString(), QRect(144, 30, 50, 20));
+    controls_.Edit(kLength, QRect(76, 28, 68, 22));
+    controls_.Label(kLengthUnit, QString(), QRect(148, 30, 50, 20));
     controls_.Label(kThicknessCaption, QStringLiteral("Grosor"), QRect(4, 56, 70, 20));
-    controls_.Edit(kThickness, QRect(76, 54, 64, 22));
-    controls_.Label(kThicknessUnit, QString(), QRect(144, 56, 50, 20));
+    controls_.Edit(kThickness, QRect(76, 54, 68, 22));
+    controls_.Label(kThicknessUnit, QString(), QRect(148, 56, 50, 20));
     controls_.Check(k3dTabs, QStringLiteral("Crear secciones 3D"), QRect(4, 82, 160, 20));
     OnClick(controls_.Button(kEditTabs, QStringLiteral("Editar secciones"), QRect(4, 108, 130, 24)),
             [this] { form_.OnEditTabs(); });

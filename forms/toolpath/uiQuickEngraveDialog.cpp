@@ -22,6 +22,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/utPrinterList.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 #include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
@@ -138,8 +139,8 @@ void uiQuickEngraveDialog::BuildControls(int top)
     y += 84;
     // The depth under its caption, the depths' picture beside them.
     c.BoldLabel(kDepthCaption, QStringLiteral("Profundidad/Presión"), QRect(8, y, 134, 18));
-    c.Edit(kDepth, QRect(8, y + 20, 60, 22));
-    c.Label(kDepthUnit, QString(), QRect(72, y + 22, 60, 20));
+    c.Edit(kDepth, QRect(8, y + 20, 68, 22));
+    c.Label(kDepthUnit, QString(), QRect(80, y + 22, 60, 20));
     c.Picture(453, 144, y, true);
     y += 50;
     auto* style = new QButtonGroup(this);
@@ -154,8 +155,8 @@ void uiQuickEngraveDialog::BuildControls(int top)
         c.Picture(picture, 204, y + 24, false);
     y += 24;
     c.BoldLabel(kStepoverCaption, QStringLiteral("Paso"), QRect(24, y, 60, 18));
-    c.Edit(kStepover, QRect(86, y - 2, 50, 22));
-    c.Label(kStepoverUnit, QString(), QRect(138, y, 36, 20));
+    c.Edit(kStepover, QRect(86, y - 2, 68, 22));
+    c.Label(kStepoverUnit, QString(), QRect(156, y, 36, 20));
     y += 24;
     auto* fill = new QButtonGroup(this);
     for (const auto& [id, text] : {std::pair{kOffsetFill, "Compensar"}, std::pair{kRasterFill, "Tallar"}}) {
@@ -179,10 +180,10 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Picture(451, 214, y + 4, true);
     y += 20;
     c.Label(kNoseDepthCaption, QStringLiteral("Profundidad del cono"), QRect(24, y + 24, 120, 20));
-    c.Edit(kNoseDepth, QRect(146, y + 22, 50, 22));
-    c.Label(kNoseUnit, QString(), QRect(198, y + 24, 46, 20));
+    c.Edit(kNoseDepth, QRect(146, y + 22, 68, 22));
+    c.Label(kNoseUnit, QString(), QRect(216, y + 24, 32, 20));
     c.Label(kPassesCaption, QStringLiteral("Número de pasadas"), QRect(24, y + 48, 120, 20));
-    c.Edit(kPasses, QRect(146, y + 46, 40, 22));
+    dz::util::SetFieldRange(c.Edit(kPasses, QRect(146, y + 46, 40, 22)), 1, kMaxPasses);
     c.Spin(kPassesSpin, QRect(188, y + 46, 16, 22), [this](bool up) { OnPassesSpin(up); });
     y += 74;
     c.Label(-1, QStringLiteral("Z seguro:"), QRect(8, y, 70, 20));

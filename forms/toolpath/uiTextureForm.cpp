@@ -18,6 +18,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 #include "util/widgets/uiNumberFields.h"
 #include "util/LocaleNumberFormat.h"
 
@@ -140,10 +141,13 @@ void uiTextureForm::BuildControls()
         {kOverlapCaption, "Solape máximo %", kOverlap, -1, kOverlapSlider, kOverlapLabel, "Variación"}};
     for (const Row& row : rows) {
         controls_.BoldLabel(row.caption, QString::fromUtf8(row.text), QRect(8, y, 130, 18));
-        QLineEdit* edit = controls_.Edit(row.edit, QRect(140, y - 2, 60, 22));
+        QLineEdit* edit = controls_.Edit(row.edit, QRect(140, y - 2, 62, 22));
+        // Lengths, depths and stepovers are refused unless above zero.
+        if (row.unit >= 0)
+            dz::util::SetFieldRange(edit, 0.0, dz::util::kLongestFieldNumber);
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
         if (row.unit >= 0)
-            controls_.Label(row.unit, QString(), QRect(204, y, 40, 20));
+            controls_.Label(row.unit, QString(), QRect(206, y, 38, 20));
         controls_.Label(-1, QString::fromUtf8(row.sliderText), QRect(16, y + 24, 80, 20));
         QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 64, 20), 0, 100);
         const int id = row.slider;
@@ -153,8 +157,8 @@ void uiTextureForm::BuildControls()
         controls_.Label(row.label, QString(), QRect(164, y + 24, 80, 20));
         y += 50;
     }
-    controls_.BoldLabel(kAngleCaption, QStringLiteral("Ángulo"), QRect(8, y, 130, 18));
-    controls_.Edit(kAngle, QRect(140, y - 2, 60, 22));
+    controls_.BoldLabel(kAngleCaption, QStringLiteral("Ángulo"), QRect(8, y, 120, 18));
+    controls_.Edit(kAngle, QRect(130, y - 2, 70, 22));
     controls_.Label(-1, QStringLiteral("grados"), QRect(204, y, 40, 20));
     y += 28;
     OnClick(controls_.Button(kSaveTexture, QStringLiteral("Guardar..."), QRect(8, y, 114, 24)),

@@ -226,15 +226,15 @@ void mcToolDatabaseDialog::BuildControls()
     label(kStepoverLabel, QString(), 254);
     edit(kStepover, 376, 252, 80, &mcToolDatabaseDialog::OnStepoverChanged);
     unit(kStepoverUnit, 462, 254, QString());
-    edit(kStepoverPercent, 520, 252, 50, &mcToolDatabaseDialog::OnStepoverPercentChanged);
-    controls_.Spin(kStepoverSpin, QRect(572, 252, 18, 22), [this](bool up) { OnStepoverPercentSpin(up); });
-    unit(kStepoverPercentSign, 594, 254, QStringLiteral("%"));
+    edit(kStepoverPercent, 520, 252, 64, &mcToolDatabaseDialog::OnStepoverPercentChanged);
+    controls_.Spin(kStepoverSpin, QRect(586, 252, 18, 22), [this](bool up) { OnStepoverPercentSpin(up); });
+    unit(kStepoverPercentSign, 608, 254, QStringLiteral("%"));
     label(kClearLabel, QStringLiteral("Pasada de despegue"), 280);
     edit(kClear, 376, 278, 80, &mcToolDatabaseDialog::OnClearStepoverChanged);
     unit(kClearUnit, 462, 280, QString());
-    edit(kClearPercent, 520, 278, 50, &mcToolDatabaseDialog::OnClearStepoverPercentChanged);
-    controls_.Spin(kClearSpin, QRect(572, 278, 18, 22), [this](bool up) { OnClearStepoverPercentSpin(up); });
-    unit(kClearPercentSign, 594, 280, QStringLiteral("%"));
+    edit(kClearPercent, 520, 278, 64, &mcToolDatabaseDialog::OnClearStepoverPercentChanged);
+    controls_.Spin(kClearSpin, QRect(586, 278, 18, 22), [this](bool up) { OnClearStepoverPercentSpin(up); });
+    unit(kClearPercentSign, 608, 280, QStringLiteral("%"));
 
     controls_.BoldLabel(kFeedsCaption, QStringLiteral("Avances y velocidades"), QRect(222, 306, 200, 18));
     label(kSpindleLabel, QStringLiteral("Velocidad del husillo"), 328);

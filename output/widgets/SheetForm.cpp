@@ -261,6 +261,11 @@ void SheetForm::SetNumber(int id, double value)
 
 void SheetForm::BuildControls()
 {
+    // Length fields are wide enough for a negative length of six digits
+    // and three decimals in the form's font (the field's own fitting takes
+    // care of the rest); the offsets, two on a line, are as wide.
+    constexpr int kFieldWidth = 92;
+    constexpr int kUnitX = 96 + kFieldWidth + 4;
     const auto label = [this](int id, const QString& text, int x, int y, int w) {
         auto* widget = new QLabel(text, this);
         widget->setGeometry(x, y, w, 20);
@@ -269,7 +274,7 @@ void SheetForm::BuildControls()
     };
     const auto edit = [this](int id, int x, int y) {
         auto* widget = new QLineEdit(this);
-        widget->setGeometry(x, y, 78, 22);
+        widget->setGeometry(x, y, kFieldWidth, 22);
         SetControlId(widget, id);
         MarkNumberField(widget, NumberKind::Real);
         QObject::connect(widget, &QLineEdit::textEdited, this, [this] { OnEditChanged(); });
@@ -313,13 +318,13 @@ void SheetForm::BuildControls()
 
     label(kWidthLabel, QStringLiteral("Ancho (x):"), 8, 60, 84);
     edit(kWidth, 96, 59);
-    label(kWidthUnit, QString(), 178, 60, 30);
+    label(kWidthUnit, QString(), kUnitX, 60, 30);
     label(kHeightLabel, QStringLiteral("Alto (y):"), 8, 86, 84);
     edit(kHeight, 96, 85);
-    label(kHeightUnit, QString(), 178, 86, 30);
+    label(kHeightUnit, QString(), kUnitX, 86, 30);
     label(kDiameterLabel, QStringLiteral("Diámetro (d):"), 8, 112, 84);
     edit(kDiameter, 96, 111);
-    label(kDiameterUnit, QString(), 178, 112, 30);
+    label(kDiameterUnit, QString(), kUnitX, 112, 30);
     auto* read = new QPushButton(this);
     read->setGeometry(96, 138, 36, 28);
     read->setIcon(QIcon(LoadResourceBitmap(kReadAreaBitmap)));
@@ -346,7 +351,7 @@ void SheetForm::BuildControls()
     picture(kBedImage, 130, 294, true);
     label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 328, 84);
     edit(kThickness, 96, 327);
-    label(kThicknessUnit, QString(), 178, 328, 30);
+    label(kThicknessUnit, QString(), kUnitX, 328, 30);
 
     label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 360, 200);
     auto* plate = new QFrame(this);
@@ -359,10 +364,10 @@ void SheetForm::BuildControls()
     radio(kBottomRight, QString(), 160, 440, 20, xyGroup_);
 
     check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 466);
-    label(kOffsetXLabel, QStringLiteral("X:"), 8, 492, 18);
-    edit(kOffsetX, 26, 491)->resize(64, 22);
-    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 492, 18);
-    edit(kOffsetY, 118, 491)->resize(64, 22);
+    label(kOffsetXLabel, QStringLiteral("X:"), 8, 492, 16);
+    edit(kOffsetX, 24, 491);
+    label(kOffsetYLabel, QStringLiteral("Y:"), 24 + kFieldWidth + 6, 492, 16);
+    edit(kOffsetY, 24 + kFieldWidth + 22, 491);
     // Messages name which X or Y.
     SetFieldName(Control(kOffsetX), QStringLiteral("Compensación origen X"));
     SetFieldName(Control(kOffsetY), QStringLiteral("Compensación origen Y"));
@@ -385,7 +390,7 @@ void SheetForm::BuildControls()
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cancel->setGeometry(108, 652, 84, 26);
     SetControlId(cancel, IDCANCEL);
-    resize(210, 688);
+    resize(24 + 2 * kFieldWidth + 22 + 8, 688);
 
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });

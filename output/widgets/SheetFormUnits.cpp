@@ -17,6 +17,7 @@
 #include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <vector>
 
@@ -116,7 +117,7 @@ bool SheetForm::ConvertLengths(bool millimetres)
 
 void SheetForm::RefuseConversion(int id, double converted, std::pair<double, double> limits, bool millimetres)
 {
-    QWidget* field = Control(id);
+    const QPointer<QWidget> field = Control(id);
     const QString to = dz::resources::ResourceString(millimetres ? kMillimetresWord : kInchesWord);
     const QString from = dz::resources::ResourceString(millimetres ? kInchesWord : kMillimetresWord);
     MessageBoxText(FillResourceFormat(kUnitsNotChanged,
@@ -124,8 +125,11 @@ void SheetForm::RefuseConversion(int id, double converted, std::pair<double, dou
                                        FormatUserLimit(limits.first, millimetres, LimitSide::least),
                                        FormatUserLimit(limits.second, millimetres, LimitSide::greatest), from}),
                    MB_OK | MB_ICONEXCLAMATION);
+    // The form may have gone while the box was up.
+    if (field == nullptr)
+        return;
     field->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
+    if (auto* edit = qobject_cast<QLineEdit*>(field.data()))
         edit->selectAll();
 }
 

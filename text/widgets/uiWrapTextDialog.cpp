@@ -112,9 +112,9 @@ void uiWrapTextDialog::BuildControls()
     AddRadio(kOn, QStringLiteral("En la curva"), {16, 258, 190, 20}, positionGroup_);
     AddRadio(kBelow, QStringLiteral("Debajo curva"), {16, 280, 190, 20}, positionGroup_);
     controls.Check(kOtherSide, QStringLiteral("Texto al otro lado"), {16, 302, 190, 20});
-    AddLabel(kOffsetLabel, QStringLiteral("Separación"), {16, 328, 104, 20});
-    AddEdit(kOffset, {122, 326, 56, 22});
-    AddLabel(kOffsetUnits, QStringLiteral("pulgadas"), {182, 328, 36, 20});
+    AddLabel(kOffsetLabel, QStringLiteral("Separación"), {16, 328, 88, 20});
+    AddEdit(kOffset, {106, 326, 70, 22});
+    AddLabel(kOffsetUnits, QStringLiteral("pulgadas"), {180, 328, 36, 20});
     AddLabel(kJustifyHeading, QStringLiteral("Alineación del texto"), {8, 356, 200, 18}, true);
     justifyGroup_ = new QButtonGroup(this);
     AddRadio(kLeft, QStringLiteral("Izquierda"), {16, 376, 190, 20}, justifyGroup_);

@@ -1,5 +1,7 @@
 #include "util/widgets/KorvaneAppToolbox.h"
 
+#include "util/widgets/FormButtonBar.h"
+
 #include "util/widgets/CommandActions.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "resources/StringTable.h"
@@ -25,11 +27,14 @@ constexpr int kSpacerAlso = -1;
 } // namespace
 
 KorvaneAppToolbox::KorvaneAppToolbox(QWidget* parent, CommandActions* actions)
-    : QWidget(parent), panel_(new KorvaneTaskPanel(this)), actions_(actions)
+    : QWidget(parent), panel_(new KorvaneTaskPanel(this)), buttonBar_(new FormButtonBar(this)), actions_(actions)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(panel_);
+    // A form taller than the tool box keeps its buttons in reach below it.
+    layout->addWidget(buttonBar_);
 }
 
 KorvaneAppToolbox::~KorvaneAppToolbox()
@@ -149,6 +154,7 @@ TaskPanelGroup* KorvaneAppToolbox::ShowForm(std::unique_ptr<utTaskPanelDlg> form
         group->SetCaption(caption);
     form_ = std::move(form);
     hostingGroup_ = group;
+    buttonBar_->Watch(form_.get(), panel_);
     panel_->BringIntoView(group);
     // What the painter shows on the background depends on the hosted form.
     panel_->Content()->update();
@@ -171,6 +177,7 @@ bool KorvaneAppToolbox::CloseForm()
 {
     if (!form_)
         return true;
+    buttonBar_->Watch(nullptr, nullptr);
     std::unique_ptr<utTaskPanelDlg> form = std::move(form_);
     TaskPanelGroup* group = hostingGroup_;
     hostingGroup_ = nullptr;

@@ -13,6 +13,8 @@
 //   AddGroup with the same group id appends to that group.
 // - The tool box owns its hosted form: ShowForm takes it and the tool box
 //   deletes it on every path (refused, replaced, closed, cleared).
+// - A hosted form whose buttons lie out of view has them in reach all the
+//   same, on a bar below the panel (FormButtonBar).
 
 #include "util/widgets/KorvaneTaskPanel.h"
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 class CommandActions;
+class FormButtonBar;
 class TaskPanelGroup;
 class utTaskPanelDlg;
 
@@ -91,11 +94,14 @@ public:
     bool AreLabelsShown() const;
 
     KorvaneTaskPanel& Panel() const { return *panel_; }
+    // Stands in for the hosted form's buttons while they are out of view.
+    FormButtonBar& ButtonBar() const { return *buttonBar_; }
 
 private:
     void BindState(QWidget* button, int commandId);
 
     KorvaneTaskPanel* panel_;
+    FormButtonBar* buttonBar_;
     CommandActions* actions_;
     std::vector<std::unique_ptr<KorvaneAppToolboxGroup>> groups_;
     std::unique_ptr<utTaskPanelDlg> form_;

@@ -1,6 +1,7 @@
 #include "util/widgets/uiFileDialogs.h"
 
 #include "util/widgets/uiApplicationShell.h"
+#include "util/widgets/uiFormsHeldUnderBox.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,7 +26,13 @@ private:
         uiApplicationShell* shell = GetApplicationShell();
         QFileDialog dialog(shell != nullptr ? shell->MainWindow() : nullptr);
         PrepareFileDialog(dialog, request, save);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        int answer = QDialog::Rejected;
+        {
+            // The form that asked for a file waits for it.
+            const uiFormsHeldUnderBox hold(&dialog);
+            answer = dialog.exec();
+        }
+        if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().front();
     }

@@ -1,6 +1,7 @@
 #include "util/widgets/uiMessageBoxSink.h"
 
 #include "util/widgets/uiApplicationShell.h"
+#include "util/widgets/uiFormsHeldUnderBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -109,6 +110,10 @@ int uiMessageBoxSink::Show(const QString& text, unsigned type, const QString& ca
         shell->CloseSplashScreen();
     QMessageBox box(shell ? shell->MainWindow() : nullptr);
     Prepare(box, text, type, caption);
-    box.exec();
+    {
+        // The form that asked may not close or act under its own box.
+        const uiFormsHeldUnderBox hold(&box);
+        box.exec();
+    }
     return Result(box, type);
 }

@@ -3,7 +3,8 @@
 // modal QMessageBox over the main window, in rich text (line breaks and tabs
 // of the text kept), with the buttons, icon and default button of its
 // MB_* type; the answer is the ID* of the button pressed. The splash window
-// is closed first so that it cannot hide the box.
+// is closed first so that it cannot hide the box. The forms and dialogs
+// behind the box are held while it is up (uiFormsHeldUnderBox).
 //
 // Texts are rich text: callers escape the user text they insert.
 

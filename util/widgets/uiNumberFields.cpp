@@ -7,11 +7,13 @@
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVariant>
@@ -144,11 +146,15 @@ QString ExampleNumber(const QWidget& field)
                                                          : LocaleNumberFormat::Program().ToUser(QStringLiteral("2.5"));
 }
 
-// The refused field takes the focus, its text selected to be typed over.
-void ReturnToField(QWidget& field)
+// The refused field takes the focus, its text selected to be typed over,
+// when it outlived the message: the form around it may have been closed
+// while the box was up.
+void ReturnToField(const QPointer<QWidget>& field)
 {
-    field.setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(&field))
+    if (field == nullptr)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field.data()))
         edit->selectAll();
 }
 
@@ -177,8 +183,9 @@ void RefuseValue(QWidget& field, int message, const std::vector<QString>& limits
     values.push_back(WindowText(&field).trimmed().toHtmlEscaped());
     values.insert(values.end(), after.begin(), after.end());
     TurnToPage(field);
+    const QPointer<QWidget> guard(&field);
     MessageBoxText(FillResourceFormat(message, values), MB_OK | MB_ICONEXCLAMATION);
-    ReturnToField(field);
+    ReturnToField(guard);
 }
 
 void ShowRefusal(const QWidget& field)
@@ -198,8 +205,10 @@ void ShowRefusal(const QWidget& field)
 
 void dz::util::MarkNumberField(QWidget* field, NumberKind kind)
 {
-    if (field != nullptr && IsTyped(*field))
-        field->setProperty(kKindProperty, kind == NumberKind::Whole ? 1 : 0);
+    if (field == nullptr || !IsTyped(*field) || NumberFieldKind(field) == kind)
+        return;
+    field->setProperty(kKindProperty, kind == NumberKind::Whole ? 1 : 0);
+    FitNumberField(*field);
 }
 
 std::optional<NumberKind> dz::util::NumberFieldKind(const QWidget* field)
@@ -217,6 +226,7 @@ void dz::util::SetFieldNumber(QWidget* field, double value, bool millimetres, in
     if (field == nullptr)
         return;
     MarkNumberField(field, NumberKind::Real);
+    SetFieldFormat(field, millimetres, decimals);
     SetWindowText(field, LocaleNumberFormat::Program().ToUser(DoubleWindowText(value, millimetres, decimals)));
 }
 
@@ -319,8 +329,9 @@ bool dz::util::RefuseUnreadableField(const QWidget& window)
     if (field == nullptr)
         return false;
     TurnToPage(*field);
+    const QPointer<QWidget> guard(field);
     ShowRefusal(*field);
-    ReturnToField(*field);
+    ReturnToField(guard);
     return true;
 }
 
@@ -374,8 +385,9 @@ bool dz::util::RefuseFieldNotANumber(QWidget& field)
     if (reads)
         return false;
     TurnToPage(field);
+    const QPointer<QWidget> guard(&field);
     ShowRefusal(field);
-    ReturnToField(field);
+    ReturnToField(guard);
     return true;
 }
 

@@ -12,6 +12,8 @@
 // - Writing a number into a control the user types into (an edit, an
 //   editable list) marks it as a number field of that kind; MarkNumberField
 //   does so without a value. Labels that show numbers are not marked.
+//   A marked field shows the widest number it takes whole
+//   (uiNumberFieldRoom).
 // - FieldNumber and FieldInteger never fail: a text that does not read
 //   gives 0, which the handlers that refresh pictures, labels and buttons
 //   while the user types treat as no value; the form's action refuses the

@@ -1,5 +1,8 @@
 #include "util/widgets/uiTextRoom.h"
 
+#include "util/widgets/uiNumberFieldRoom.h"
+#include "util/widgets/uiNumberFields.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -179,9 +182,32 @@ void ShiftRow(const std::vector<QWidget*>& children, int y, int dy, const uiText
         moves.row(y, dy);
 }
 
+// A number field grows into the free room on its line towards the width
+// its widest number needs; it pushes nothing aside (what it still lacks,
+// its font makes up: uiNumberFieldRoom).
+bool SettleNumberField(QWidget& window, QWidget& field, const std::vector<QWidget*>& children)
+{
+    QFont own = window.font();
+    own.setBold(field.font().bold());
+    const int needed = dz::util::FieldWidthNeeded(field, own);
+    if (needed <= field.width())
+        return false;
+    const QWidget* next = NextOnLine(field, children);
+    const int limit = next != nullptr ? next->x() - kGap : window.width() - kGap;
+    const int width = std::min(needed, limit - field.x());
+    if (width <= field.width())
+        return false;
+    field.resize(width, field.height());
+    // A field not shown yet hears of its size only once shown.
+    dz::util::FitNumberField(field);
+    return true;
+}
+
 // Gives one control the room its text needs; false when it had it.
 bool Settle(QWidget& window, QWidget& control, const std::vector<QWidget*>& children, const uiTextRoomMoves& moves)
 {
+    if (dz::util::NumberFieldKind(&control))
+        return SettleNumberField(window, control, children);
     // The size the text was meant for: the window's own, bold kept.
     QFont own = window.font();
     own.setBold(control.font().bold());

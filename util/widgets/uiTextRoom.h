@@ -7,7 +7,9 @@
 // what is missing, so that columns stay aligned. A word-wrapped label too
 // short for its text grows down, and what lies below it moves down. The
 // window grows to hold everything. A text that was set in a smaller font to
-// fit gets its own size back.
+// fit gets its own size back. A number field grows into the free room on
+// its line towards the width of the widest number it takes
+// (uiNumberFieldRoom), pushing nothing aside.
 //
 // CONTRACT
 // - Only the window's direct children move or grow, never shrink; what a

@@ -22,6 +22,7 @@
 #include "util/ProfileSettings.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiNumberFieldRoom.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -787,3 +788,27 @@ TEST_F(SheetFixture, AMachineWithoutAnEngravingAreaIsNamedAndNothingIsRead)
 }
 
 } // namespace
+
+// The offsets once showed "3088,145" for "-3088,145" and "1237,616" for
+// "31237,616": every length field shows the widest length it takes whole,
+// sign first, in either units.
+TEST_F(SheetFixture, EveryLengthShowsItsWidestValueWholeInEitherUnits)
+{
+    Open();
+    Click(SheetForm::kUseOffset);
+    for (int units : {SheetForm::kInches, SheetForm::kMillimetres}) {
+        Click(units);
+        for (int id : {SheetForm::kWidth, SheetForm::kHeight, SheetForm::kThickness, SheetForm::kOffsetX,
+                       SheetForm::kOffsetY}) {
+            SCOPED_TRACE(testing::Message() << "units " << units << ", field " << id);
+            QWidget& field = *Control(id);
+            const QString widest = dz::util::WidestFieldText(field);
+            EXPECT_TRUE(widest.startsWith(u'-')) << widest.toStdString();
+            EXPECT_LE(dz::util::FieldTextWidth(widest, field.font()), dz::util::FieldTextRoom(field))
+                << widest.toStdString();
+            // The offsets, typed, read as typed and fit.
+            EXPECT_LE(dz::util::FieldTextWidth(QStringLiteral("-31237,616"), field.font()),
+                      dz::util::FieldTextRoom(field));
+        }
+    }
+}
