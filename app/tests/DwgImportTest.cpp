@@ -1469,7 +1469,7 @@ TEST_F(DwgFixture, NoWholeDrawingIsCalledDamaged)
 // (a line of size 0 and a circle whose map entry moved once vanished
 // without a word). What is drawn is what the whole drawing draws less the
 // contours of those objects. sample_2000's polyline, circle and lines, and
-// example_2007's first polyline and circle, draw one contour each.
+// example_2007's first polyline, draw one contour each.
 TEST_F(DwgFixture, DamagedObjectsAreLeftOutAndCounted)
 {
     using dz::test::DamagedDwgCopy;
@@ -1491,7 +1491,8 @@ TEST_F(DwgFixture, DamagedObjectsAreLeftOutAndCounted)
         {"2000 line of size 0", "sample_2000", objects, {"object-size-0", "19"}, 0, 1, 1},
         {"2000 circle's map entry moved", "sample_2000", objects, {"map-entry-moved", "18"}, 0, 1, 1},
         {"2007 polyline's byte", "example_2007", pages2007, {"object-byte:77"}, 1, 0, 1},
-        {"2007 circle's byte", "example_2007", pages2007, {"object-byte:18"}, 1, 0, 1},
+        // example_2007's one circle stands in a block inserted 8 times.
+        {"2007 circle's byte", "example_2007", pages2007, {"object-byte:18"}, 1, 0, 8},
     };
     TempFolder folder;
     std::map<std::string, Import> wholes;
