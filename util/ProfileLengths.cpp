@@ -5,6 +5,7 @@
 #include "util/ProfileSettings.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,9 +24,9 @@ void dz::util::WriteProfileLength(const QString& section, const QString& entry, 
 
 double dz::util::GetProfileLength(const QString& section, const QString& entry, double current, bool unmarkedInMM)
 {
-    if (!ProfileStringExists(section, entry))
-        return current;
-    const double stored = GetProfileDouble(section, entry, current);
+    // An absent or empty entry, or one that holds no number, gives the
+    // default: one no stored number equals.
+    const double stored = GetProfileDouble(section, entry, std::numeric_limits<double>::quiet_NaN());
     if (!std::isfinite(stored))
         return current;
     return LengthInJobUnits(stored, GetProfileBool(section, UnitsEntry(entry), unmarkedInMM));
