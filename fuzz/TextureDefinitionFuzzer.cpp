@@ -5,7 +5,8 @@
 //
 // Seeds: the millimetre and inch definitions of the form's defaults and a
 // file with line feeds alone and no version line, written by the file's
-// own writer.
+// own writer; and a file fuzzing found, whose tool radius (2.2e-19) is
+// finer than the five decimals the writer keeps.
 
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 #include "fuzz/FuzzSupport.h"
@@ -43,5 +44,12 @@ std::vector<FuzzSeed> FuzzSeeds()
     inches.overlapSlider = 100;
     QByteArray bare = metric;
     bare.replace("\r\n", "\n").replace("Version: 1\n", "");
-    return {{"seed-metric", metric}, {"seed-inches", uiTextureFile::Format(inches)}, {"seed-no-version", bare}};
+    const QByteArray finerThanWritten = QByteArray::fromBase64(
+        "S29ydmFuZSBWZWN0b3IgVGV4dHVyZSBEZWZpbml0aW9uDQpWZXJzaW9uOiAxDQpUeXBlOiAxDQpVbml0czogMg0KVG9vbFJhZGl1czou"
+        "MDAwMDAwMDAwMDAwMDAwMDAwMjIwDQpMZW5ndGg6IDAuNDAwIDUwDQpEZXB0aDogOTk5OTk5OTAyNSA1MApTdGVwb3ZlcjogMzAgNTAN"
+        "Ck92ZXJsYXA6MDAwIDEwMA0KQW5nbGU6MTk5OTk5OTAwMCAwDQo=");
+    return {{"seed-metric", metric},
+            {"seed-inches", uiTextureFile::Format(inches)},
+            {"seed-no-version", bare},
+            {"seed-radius-finer-than-written", finerThanWritten}};
 }

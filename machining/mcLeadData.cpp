@@ -1,7 +1,9 @@
 #include "machining/mcLeadData.h"
 
 #include "machining/mcToolpathParameterData.h"
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/utParameterObject.h"
 
@@ -11,9 +13,7 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr double kLeadLengthMM = 25.0;
-constexpr double kLeadLengthInch = 1.0;
 constexpr double kRadiusMM = 50.0;
-constexpr double kRadiusInch = 2.0;
 
 const QString kVersionKey = QStringLiteral("_mcldVersion");
 const QString kInMMKey = QStringLiteral("_mcldInMM");
@@ -29,9 +29,8 @@ const QString kOvercut = QStringLiteral("_mcldOvercutDistance");
 
 mcLeadData::mcLeadData()
 {
-    const bool metric = IsMetricUnits();
-    LeadLength = metric ? kLeadLengthMM : kLeadLengthInch;
-    CircularRadius = metric ? kRadiusMM : kRadiusInch;
+    LeadLength = MillimetresInJobUnits(kLeadLengthMM);
+    CircularRadius = MillimetresInJobUnits(kRadiusMM);
 }
 
 bool mcLeadData::IsStoredIn(const utParameterObject* object)
@@ -85,10 +84,10 @@ void mcLeadData::SaveToRegistry(const QString& section) const
     WriteProfileBool(section, kDoLeadIn, DoLeadIn);
     WriteProfileBool(section, kDoLeadOut, DoLeadOut);
     WriteProfileIntValue(section, kLeadType, LeadType);
-    WriteProfileDouble(section, kLeadLength, LeadLength);
+    WriteProfileLength(section, kLeadLength, LeadLength);
     WriteProfileDouble(section, kLinearAngle, LinearAngle);
-    WriteProfileDouble(section, kCircularRadius, CircularRadius);
-    WriteProfileDouble(section, kOvercut, OvercutDistance);
+    WriteProfileLength(section, kCircularRadius, CircularRadius);
+    WriteProfileLength(section, kOvercut, OvercutDistance);
 }
 
 void mcLeadData::LoadFromRegistry(const QString& section)
@@ -99,13 +98,11 @@ void mcLeadData::LoadFromRegistry(const QString& section)
     DoLeadIn = GetProfileBool(section, kDoLeadIn, DoLeadIn);
     DoLeadOut = GetProfileBool(section, kDoLeadOut, DoLeadOut);
     LeadType = GetProfileIntValue(section, kLeadType, LeadType);
-    LeadLength = GetProfileDouble(section, kLeadLength, LeadLength);
+    // Lengths written before each carried its own units mark take the
+    // record's one mark.
+    const bool inMM = GetProfileBool(section, QStringLiteral("leadsInMM"), true);
+    LeadLength = GetProfileLength(section, kLeadLength, LeadLength, inMM);
     LinearAngle = GetProfileDouble(section, kLinearAngle, LinearAngle);
-    CircularRadius = GetProfileDouble(section, kCircularRadius, CircularRadius);
-    OvercutDistance = GetProfileDouble(section, kOvercut, OvercutDistance);
-    const bool inMM = GetProfileBool(section, QStringLiteral("leadsInMM"), IsMetricUnits());
-    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
-    LeadLength *= f;
-    CircularRadius *= f;
-    OvercutDistance *= f;
+    CircularRadius = GetProfileLength(section, kCircularRadius, CircularRadius, inMM);
+    OvercutDistance = GetProfileLength(section, kOvercut, OvercutDistance, inMM);
 }

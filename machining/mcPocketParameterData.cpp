@@ -1,5 +1,6 @@
 #include "machining/mcPocketParameterData.h"
 
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
 #include "util/utParameterObject.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kVersion = 3;
 constexpr double kRampDistanceMM = 25.0;
-constexpr double kRampDistanceInch = 1.0;
 
 QString Key(const char* name)
 {
@@ -34,7 +34,7 @@ void mcPocketParameterData::SetDefaults()
     ProfileType = kProfileAfterRaster;
     ProfileAllowance = 0.0;
     DoRamping = false;
-    RampDistance = IsMetricUnits() ? kRampDistanceMM : kRampDistanceInch;
+    RampDistance = MillimetresInJobUnits(kRampDistanceMM);
     NewerVersion = false;
 }
 

@@ -1,5 +1,6 @@
 #include "machining/mcProfileParameterData.h"
 
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
 #include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
@@ -13,9 +14,7 @@ constexpr int kVersion = 2;
 // program.
 constexpr int kMissingVersion = 999;
 constexpr double kTabLengthMM = 12.0;
-constexpr double kTabLengthInch = 0.5;
 constexpr double kTabThicknessMM = 3.0;
-constexpr double kTabThicknessInch = 0.125;
 
 QString Key(const char* name)
 {
@@ -44,8 +43,8 @@ void mcProfileParameterData::SetDefaults()
     SquareCorners = false;
     CornerSharpen = false;
     UseTabs = false;
-    TabLength = metric ? kTabLengthMM : kTabLengthInch;
-    TabThickness = metric ? kTabThicknessMM : kTabThicknessInch;
+    TabLength = MillimetresInJobUnits(kTabLengthMM);
+    TabThickness = MillimetresInJobUnits(kTabThicknessMM);
     Tabs3D = false;
     NewerVersion = false;
 }

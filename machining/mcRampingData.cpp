@@ -3,7 +3,9 @@
 #include "geometry/vdContour.h"
 #include "machining/mcToolData.h"
 #include "machining/mcToolpathParameterData.h"
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/utParameterObject.h"
 
@@ -16,7 +18,6 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr double kDefaultDistanceMM = 100.0;
-constexpr double kDefaultDistanceInch = 4.0;
 // An angle that is no usable slope is replaced by this.
 constexpr double kFallbackAngle = 45.0;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
@@ -46,7 +47,7 @@ double Unit()
 
 mcRampingData::mcRampingData()
 {
-    const double distance = IsMetricUnits() ? kDefaultDistanceMM : kDefaultDistanceInch;
+    const double distance = MillimetresInJobUnits(kDefaultDistanceMM);
     RampingDistance = distance;
     RampingAngleMaxDistance = distance;
 }
@@ -101,9 +102,9 @@ void mcRampingData::SaveToRegistry(const QString& section) const
     WriteProfileBool(section, QStringLiteral("rampingDoRamping"), DoRamping);
     WriteProfileIntValue(section, QStringLiteral("rampingRampingType"), RampingType);
     WriteProfileIntValue(section, QStringLiteral("rampingRampingConstraint"), RampingConstraint);
-    WriteProfileDouble(section, QStringLiteral("rampingRampingDistance"), RampingDistance);
+    WriteProfileLength(section, QStringLiteral("rampingRampingDistance"), RampingDistance);
     WriteProfileDouble(section, QStringLiteral("rampingRampingAngle"), RampingAngle);
-    WriteProfileDouble(section, QStringLiteral("rampingRampingAngleMaxDistance"), RampingAngleMaxDistance);
+    WriteProfileLength(section, QStringLiteral("rampingRampingAngleMaxDistance"), RampingAngleMaxDistance);
     WriteProfileBool(section, QStringLiteral("rampingRampOnLeadIn"), RampOnLeadIn);
 }
 
@@ -115,15 +116,14 @@ void mcRampingData::LoadFromRegistry(const QString& section)
     DoRamping = GetProfileBool(section, QStringLiteral("rampingDoRamping"), DoRamping);
     RampingType = GetProfileIntValue(section, QStringLiteral("rampingRampingType"), RampingType);
     RampingConstraint = GetProfileIntValue(section, QStringLiteral("rampingRampingConstraint"), RampingConstraint);
-    RampingDistance = GetProfileDouble(section, QStringLiteral("rampingRampingDistance"), RampingDistance);
+    // Lengths written before each carried its own units mark take the
+    // record's one mark.
+    const bool inMM = GetProfileBool(section, QStringLiteral("rampingInMM"), true);
+    RampingDistance = GetProfileLength(section, QStringLiteral("rampingRampingDistance"), RampingDistance, inMM);
     RampingAngle = GetProfileDouble(section, QStringLiteral("rampingRampingAngle"), RampingAngle);
     RampingAngleMaxDistance =
-        GetProfileDouble(section, QStringLiteral("rampingRampingAngleMaxDistance"), RampingAngleMaxDistance);
+        GetProfileLength(section, QStringLiteral("rampingRampingAngleMaxDistance"), RampingAngleMaxDistance, inMM);
     RampOnLeadIn = GetProfileBool(section, QStringLiteral("rampingRampOnLeadIn"), RampOnLeadIn);
-    const bool inMM = GetProfileBool(section, QStringLiteral("rampingInMM"), IsMetricUnits());
-    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
-    RampingDistance *= f;
-    RampingAngleMaxDistance *= f;
 }
 
 bool mcRampingData::RampsWholeContour() const

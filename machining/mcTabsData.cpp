@@ -1,7 +1,9 @@
 #include "machining/mcTabsData.h"
 
 #include "machining/mcToolpathParameterData.h"
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/utParameterObject.h"
 
@@ -13,7 +15,6 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr double kDistanceMM = 200.0;
-constexpr double kDistanceInch = 8.0;
 
 const QString kVersionKey = QStringLiteral("tabsVersion");
 const QString kInMMKey = QStringLiteral("tabsInMM");
@@ -26,7 +27,7 @@ const QString kAtStart = QStringLiteral("tabsTabAtStart");
 
 } // namespace
 
-mcTabsData::mcTabsData() : TabDistance(IsMetricUnits() ? kDistanceMM : kDistanceInch) {}
+mcTabsData::mcTabsData() : TabDistance(MillimetresInJobUnits(kDistanceMM)) {}
 
 void mcTabsData::WriteParameters(utParameterObject* o) const
 {
@@ -66,7 +67,7 @@ void mcTabsData::SaveToRegistry(const QString& section) const
     WriteProfileIntValue(section, kNumTabs, NumTabs);
     WriteProfileIntValue(section, kMin, MinNumTabs);
     WriteProfileIntValue(section, kMax, MaxNumTabs);
-    WriteProfileDouble(section, kDistance, TabDistance);
+    WriteProfileLength(section, kDistance, TabDistance);
     WriteProfileBool(section, kAtStart, TabAtStart);
 }
 
@@ -78,7 +79,7 @@ void mcTabsData::LoadFromRegistry(const QString& section)
     NumTabs = GetProfileIntValue(section, kNumTabs, NumTabs);
     MinNumTabs = GetProfileIntValue(section, kMin, MinNumTabs);
     MaxNumTabs = GetProfileIntValue(section, kMax, MaxNumTabs);
-    TabDistance = GetProfileDouble(section, kDistance, TabDistance);
+    TabDistance = GetProfileLength(section, kDistance, TabDistance);
     TabAtStart = GetProfileBool(section, kAtStart, TabAtStart);
 }
 

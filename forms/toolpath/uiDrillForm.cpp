@@ -10,9 +10,12 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
 #include "util/LocaleNumberFormat.h"
@@ -31,6 +34,8 @@ namespace {
 
 constexpr int kNothingMade = 285;
 const QString kSection = QString::fromLatin1(uiDrillCalculation::kSection);
+// The depth a new toolpath proposes before any was used.
+constexpr double kDefaultCutDepthMM = 1.0;
 
 } // namespace
 
@@ -52,18 +57,18 @@ uiDrillForm::~uiDrillForm() = default;
 
 void uiDrillForm::LoadSettings()
 {
-    record_.CutDepth = GetProfileDouble(kSection, QStringLiteral("CutDepth"), 1.0);
+    record_.CutDepth = GetProfileLength(kSection, QStringLiteral("CutDepth"), MillimetresInJobUnits(kDefaultCutDepthMM));
     record_.PeckDrill = GetProfileBool(kSection, QStringLiteral("PeckDrill"), false);
-    record_.RetractGap = GetProfileDouble(kSection, QStringLiteral("RetractGap"), 0.0);
+    record_.RetractGap = GetProfileLength(kSection, QStringLiteral("RetractGap"), 0.0);
     LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     tool_ = LoadDefaultTool(uiDrillCalculation::kDefaultToolFile);
 }
 
 void uiDrillForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, QStringLiteral("CutDepth"), record_.CutDepth);
+    WriteProfileLength(kSection, QStringLiteral("CutDepth"), record_.CutDepth);
     WriteProfileBool(kSection, QStringLiteral("PeckDrill"), record_.PeckDrill);
-    WriteProfileDouble(kSection, QStringLiteral("RetractGap"), record_.RetractGap);
+    WriteProfileLength(kSection, QStringLiteral("RetractGap"), record_.RetractGap);
     SavePosition(posData_);
     SaveDefaultTool(uiDrillCalculation::kDefaultToolFile, tool_.get());
 }

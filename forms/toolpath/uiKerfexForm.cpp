@@ -16,9 +16,11 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
@@ -38,6 +40,8 @@ namespace {
 
 const QString kSection = QStringLiteral("uiKerfexForm");
 const QString kFlatDepthKey = QStringLiteral("FlatDepth");
+// The flat area's depth a new carving proposes before any was used.
+constexpr double kDefaultFlatDepthMM = 1.0;
 const QString kFlatBottomKey = QStringLiteral("DoFlatBottom");
 const QString kAreaClearKey = QStringLiteral("UseAreaClearTool");
 const QString kMaterialSection = QStringLiteral("Material");
@@ -99,7 +103,7 @@ void uiKerfexForm::SetFlatTool(std::unique_ptr<mcTool> tool)
 
 void uiKerfexForm::LoadSettings(bool withTools)
 {
-    record_.FlatDepth = GetProfileDouble(kSection, kFlatDepthKey, 1.0);
+    record_.FlatDepth = GetProfileLength(kSection, kFlatDepthKey, MillimetresInJobUnits(kDefaultFlatDepthMM));
     record_.DoFlatBottom = GetProfileBool(kSection, kFlatBottomKey, false);
     record_.UseAreaClearTool = GetProfileBool(kSection, kAreaClearKey, false);
     posData_.LoadFromRegistry(kMaterialSection);
@@ -114,7 +118,7 @@ void uiKerfexForm::LoadSettings(bool withTools)
 
 void uiKerfexForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, kFlatDepthKey, record_.FlatDepth);
+    WriteProfileLength(kSection, kFlatDepthKey, record_.FlatDepth);
     WriteProfileBool(kSection, kFlatBottomKey, record_.DoFlatBottom);
     WriteProfileBool(kSection, kAreaClearKey, record_.UseAreaClearTool);
     posData_.SaveToRegistry(kMaterialSection);

@@ -11,7 +11,10 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "voronoi/vdProgress.h"
 #include "util/widgets/uiNumberFields.h"
@@ -34,6 +37,8 @@ namespace {
 
 constexpr int kCalculating = 116;
 const QString kSection = QString::fromLatin1(uiPocketCalculation::kSection);
+// The depth a new toolpath proposes before any was used.
+constexpr double kDefaultCutDepthMM = 1.0;
 
 } // namespace
 
@@ -55,10 +60,10 @@ uiPocketMachineForm::~uiPocketMachineForm() = default;
 
 void uiPocketMachineForm::LoadSettings()
 {
-    record_.CutDepth = GetProfileDouble(kSection, QStringLiteral("CutDepth"), 1.0);
-    record_.Allowance = GetProfileDouble(kSection, QStringLiteral("Allowance"), 0.0);
+    record_.CutDepth = GetProfileLength(kSection, QStringLiteral("CutDepth"), MillimetresInJobUnits(kDefaultCutDepthMM));
+    record_.Allowance = GetProfileLength(kSection, QStringLiteral("Allowance"), 0.0);
     record_.CutDirection = GetProfileIntValue(kSection, QStringLiteral("CutDirection"), record_.CutDirection);
-    record_.RampDistance = GetProfileDouble(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
+    record_.RampDistance = GetProfileLength(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
     directionIndex_ = record_.CutDirection;
     LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     tool_ = LoadDefaultTool(uiPocketCalculation::kDefaultToolFile);
@@ -66,10 +71,10 @@ void uiPocketMachineForm::LoadSettings()
 
 void uiPocketMachineForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, QStringLiteral("CutDepth"), record_.CutDepth);
-    WriteProfileDouble(kSection, QStringLiteral("Allowance"), record_.Allowance);
+    WriteProfileLength(kSection, QStringLiteral("CutDepth"), record_.CutDepth);
+    WriteProfileLength(kSection, QStringLiteral("Allowance"), record_.Allowance);
     WriteProfileIntValue(kSection, QStringLiteral("CutDirection"), record_.CutDirection);
-    WriteProfileDouble(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
+    WriteProfileLength(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
     SavePosition(posData_);
     SaveDefaultTool(uiPocketCalculation::kDefaultToolFile, tool_.get());
 }

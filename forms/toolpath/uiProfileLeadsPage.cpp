@@ -120,16 +120,16 @@ bool uiProfileLeadsPage::RefuseTypedValues()
 
 bool uiProfileLeadsPage::RefuseLeadBeyondReach()
 {
-    // A straight lead takes the cutter its length away from the vectors, an
-    // arc lead at most the arc's diameter: from the selection's farthest
-    // corner, that must stay within the drawing's reach, or the toolpath
+    // A straight lead takes the cutter its length away from the toolpath, an
+    // arc lead at most the arc's diameter: from the toolpath's farthest
+    // coordinate, that must stay within the drawing's reach, or the toolpath
     // could not be stored with the project.
     if (!controls_.Find(kLength)->isEnabled())
         return false;
     const bool straight = controls_.IsChecked(kStraight);
     QWidget& field = *controls_.Find(straight ? kLength : kRadius);
     const double away = straight ? FieldNumber(&field) : 2.0 * FieldNumber(&field);
-    return uiToolpathForm::RefuseFieldTakingCutterBeyondReach(form_.Document(), field, away);
+    return uiToolpathForm::RefuseFieldTakingCutterBeyondReach(form_.CutterReach(), field, away);
 }
 
 bool uiProfileLeadsPage::UpdateControls()

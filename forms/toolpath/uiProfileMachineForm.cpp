@@ -17,11 +17,14 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiNumberFields.h"
+#include "geometry/geDrawingReach.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -39,6 +42,8 @@ namespace {
 
 const QString kSection = QString::fromLatin1(uiProfileCalculation::kSection);
 const QString kTabSection = QString::fromLatin1(uiProfileCalculation::kTabSection);
+// The depth a new profile proposes before any was used.
+constexpr double kDefaultCutDepthMM = 1.0;
 
 } // namespace
 
@@ -77,15 +82,15 @@ void uiProfileMachineForm::RedrawView() const
 void uiProfileMachineForm::LoadSettings()
 {
     mcProfileParameterData& p = records_.profile;
-    p.CutDepth = GetProfileDouble(kSection, QStringLiteral("CutDepth"), 1.0);
+    p.CutDepth = GetProfileLength(kSection, QStringLiteral("CutDepth"), MillimetresInJobUnits(kDefaultCutDepthMM));
     p.CutDirection = GetProfileIntValue(kSection, QStringLiteral("CutDirection"), p.CutDirection);
     p.ProfileType = GetProfileIntValue(kSection, QStringLiteral("ProfileType"), p.ProfileType);
     p.KeepStartPoints = GetProfileBool(kSection, QStringLiteral("KeepStartPoints"), p.KeepStartPoints);
     p.SquareCorners = GetProfileBool(kSection, QStringLiteral("SquareCorners"), p.SquareCorners);
     p.CornerSharpen = GetProfileBool(kSection, QStringLiteral("CornerSharpen"), p.CornerSharpen);
     p.UseTabs = GetProfileBool(kSection, QStringLiteral("UseTabs"), p.UseTabs);
-    p.TabLength = GetProfileDouble(kSection, QStringLiteral("TabLength"), p.TabLength);
-    p.TabThickness = GetProfileDouble(kSection, QStringLiteral("TabThickness"), p.TabThickness);
+    p.TabLength = GetProfileLength(kSection, QStringLiteral("TabLength"), p.TabLength);
+    p.TabThickness = GetProfileLength(kSection, QStringLiteral("TabThickness"), p.TabThickness);
     p.Tabs3D = GetProfileBool(kSection, QStringLiteral("3dTabs"), p.Tabs3D);
     records_.ramping.LoadFromRegistry(kSection);
     records_.leads.LoadFromRegistry(kSection);
@@ -97,16 +102,16 @@ void uiProfileMachineForm::LoadSettings()
 void uiProfileMachineForm::SaveSettings() const
 {
     const mcProfileParameterData& p = records_.profile;
-    WriteProfileDouble(kSection, QStringLiteral("CutDepth"), p.CutDepth);
-    WriteProfileDouble(kSection, QStringLiteral("Allowance"), p.Allowance);
+    WriteProfileLength(kSection, QStringLiteral("CutDepth"), p.CutDepth);
+    WriteProfileLength(kSection, QStringLiteral("Allowance"), p.Allowance);
     WriteProfileIntValue(kSection, QStringLiteral("CutDirection"), p.CutDirection);
     WriteProfileIntValue(kSection, QStringLiteral("ProfileType"), p.ProfileType);
     WriteProfileBool(kSection, QStringLiteral("KeepStartPoints"), p.KeepStartPoints);
     WriteProfileBool(kSection, QStringLiteral("SquareCorners"), p.SquareCorners);
     WriteProfileBool(kSection, QStringLiteral("CornerSharpen"), p.CornerSharpen);
     WriteProfileBool(kSection, QStringLiteral("UseTabs"), p.UseTabs);
-    WriteProfileDouble(kSection, QStringLiteral("TabLength"), p.TabLength);
-    WriteProfileDouble(kSection, QStringLiteral("TabThickness"), p.TabThickness);
+    WriteProfileLength(kSection, QStringLiteral("TabLength"), p.TabLength);
+    WriteProfileLength(kSection, QStringLiteral("TabThickness"), p.TabThickness);
     WriteProfileBool(kSection, QStringLiteral("3dTabs"), p.Tabs3D);
     SavePosition(posData_);
     records_.ramping.SaveToRegistry(kSection);
@@ -314,15 +319,33 @@ void uiProfileMachineForm::OnEditTabs()
                                            uiTabForm::kCaption, uiTabForm::kGroup);
 }
 
+mcProfileParameterData uiProfileMachineForm::TypedProfile() const
+{
+    mcProfileParameterData typed = records_.profile;
+    QWidget* field = controls_.Find(kAllowance);
+    typed.Allowance = field != nullptr && field->isEnabled() ? FieldNumber(field) : 0.0;
+    return typed;
+}
+
+double uiProfileMachineForm::CutterReach() const
+{
+    return uiProfileCalculation::CutterReach(Document(), TypedProfile(), tool_.get());
+}
+
 bool uiProfileMachineForm::RefuseAllowanceBeyondReach()
 {
-    // An allowance outside the vectors keeps the cutter, and its width, that
-    // far away from them.
     QWidget* field = controls_.Find(kAllowance);
-    if (field == nullptr || !field->isEnabled())
+    if (field == nullptr || !field->isEnabled() || WithinDrawingReach(CutterReach()))
         return false;
-    const double width = tool_ ? 2.0 * tool_->GetRadius(IsMetricUnits()) : 0.0;
-    return RefuseFieldTakingCutterBeyondReach(Document(), *field, std::fabs(FieldNumber(field)) + width);
+    // The allowance is named only when it is what takes the cutter beyond
+    // the reach; a cutter that gets there by its side and radius alone is
+    // left to the check of the toolpath made, which names the tool.
+    mcProfileParameterData without = TypedProfile();
+    without.Allowance = 0.0;
+    if (!WithinDrawingReach(uiProfileCalculation::CutterReach(Document(), without, tool_.get())))
+        return false;
+    RefuseFieldBeyondReach(*field, kDrawingReach);
+    return true;
 }
 
 void uiProfileMachineForm::OnCalculate()

@@ -60,6 +60,9 @@ public:
     const uiProfileRecords& Records() const { return records_; }
     // The cut depth as typed (its absolute value).
     double TypedCutDepth() const;
+    // How far from the origin the profile's cutter runs before any lead,
+    // with the allowance as typed.
+    double CutterReach() const;
     uiProfileAdvancedTabs* Pages() const { return pages_; }
     int ShownPicture() const;
     // Reads the form and its pages.
@@ -77,6 +80,9 @@ private:
     // An allowance that would take the cutter beyond the drawing's reach:
     // named, and true.
     bool RefuseAllowanceBeyondReach();
+    // The profile record with the allowance as typed (0 while its field is
+    // disabled, as the calculation takes it).
+    mcProfileParameterData TypedProfile() const;
 
     uiProfileRecords records_;
     std::unique_ptr<uiToolpathDialogData> pending_;

@@ -18,8 +18,10 @@
 #include "output/mcPostProcessorList.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/utPrinterList.h"
 #include "util/widgets/uiNumberFieldRoom.h"
@@ -43,6 +45,8 @@ namespace {
 
 constexpr int kNotQuickEngrave = 498;
 const QString kSection = QString::fromLatin1(uiQuickEngraveCalculation::kSection);
+// The nose cone's depth a new engraving proposes before any was used.
+constexpr double kDefaultNoseConeDepthMM = 0.5;
 // The 3D view's switches of rapid, plunge and retract moves.
 constexpr int kMoveKinds[] = {32906, 32907, 32908};
 
@@ -60,7 +64,7 @@ uiQuickEngraveDialog::uiQuickEngraveDialog(std::function<KorvaneCadDoc*()> openD
     ValidateJobPositionData(uiCalculation::JobMaterial(Document()));
     GetJobPositionData(posData_);
     record_.UseNoseCone = false;
-    record_.NoseConeDepth = IsMetricUnits() ? 0.5 : 0.02;
+    record_.NoseConeDepth = MillimetresInJobUnits(kDefaultNoseConeDepthMM);
     record_.NumNoseConePasses = 1;
     record_.DoEngraving = true;
     record_.EngravingStepover = 0.0;
@@ -83,15 +87,15 @@ uiQuickEngraveDialog::~uiQuickEngraveDialog()
 
 void uiQuickEngraveDialog::LoadSettings()
 {
-    record_.CutDepth = GetProfileDouble(kSection, QStringLiteral("Depth"), record_.CutDepth);
-    record_.EngravingStepover = GetProfileDouble(kSection, QStringLiteral("FillStepover"), record_.EngravingStepover);
+    record_.CutDepth = GetProfileLength(kSection, QStringLiteral("Depth"), record_.CutDepth);
+    record_.EngravingStepover = GetProfileLength(kSection, QStringLiteral("FillStepover"), record_.EngravingStepover);
     record_.DoRaster = GetProfileBool(kSection, QStringLiteral("UseRasterFill"), record_.DoRaster);
     record_.RasterAngle = GetProfileDouble(kSection, QStringLiteral("RasterAngle"), record_.RasterAngle);
     record_.Do2ndRaster = GetProfileBool(kSection, QStringLiteral("RasterCrossHatch"), record_.Do2ndRaster);
     record_.Unidirectional = GetProfileBool(kSection, QStringLiteral("Unidirectional"), record_.Unidirectional);
     doOutline_ = GetProfileBool(kSection, QStringLiteral("DoOutline"), doOutline_);
     record_.UseNoseCone = GetProfileBool(kSection, QStringLiteral("UseNoseCone"), record_.UseNoseCone);
-    record_.NoseConeDepth = GetProfileDouble(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
+    record_.NoseConeDepth = GetProfileLength(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
     record_.NumNoseConePasses = std::clamp(
         GetProfileIntValue(kSection, QStringLiteral("NoseConeNumPasses"), record_.NumNoseConePasses), 1, kMaxPasses);
     uiToolpathForm::LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
@@ -101,15 +105,15 @@ void uiQuickEngraveDialog::LoadSettings()
 
 void uiQuickEngraveDialog::SaveSettings() const
 {
-    WriteProfileDouble(kSection, QStringLiteral("Depth"), record_.CutDepth);
-    WriteProfileDouble(kSection, QStringLiteral("FillStepover"), record_.EngravingStepover);
+    WriteProfileLength(kSection, QStringLiteral("Depth"), record_.CutDepth);
+    WriteProfileLength(kSection, QStringLiteral("FillStepover"), record_.EngravingStepover);
     WriteProfileBool(kSection, QStringLiteral("UseRasterFill"), record_.DoRaster);
     WriteProfileDouble(kSection, QStringLiteral("RasterAngle"), record_.RasterAngle);
     WriteProfileBool(kSection, QStringLiteral("RasterCrossHatch"), record_.Do2ndRaster);
     WriteProfileBool(kSection, QStringLiteral("Unidirectional"), record_.Unidirectional);
     WriteProfileBool(kSection, QStringLiteral("DoOutline"), doOutline_);
     WriteProfileBool(kSection, QStringLiteral("UseNoseCone"), record_.UseNoseCone);
-    WriteProfileDouble(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
+    WriteProfileLength(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
     WriteProfileIntValue(kSection, QStringLiteral("NoseConeNumPasses"), record_.NumNoseConePasses);
     uiToolpathForm::SavePosition(posData_);
     uiToolpathForm::SaveDefaultTool(uiQuickEngraveCalculation::kDefaultToolFile, tool_.get());

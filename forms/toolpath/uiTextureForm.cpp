@@ -15,6 +15,7 @@
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
@@ -60,6 +61,21 @@ QString LengthText(double value)
     return ToUserNumber(FormatDouble(value, 0, metric ? 3 : 4, 1)) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
 }
 
+// A random length's base value is kept with the units it was written in;
+// its ratios need none.
+void LoadRandomLength(const QString& section, const QString& prefix, utRandomValue& value)
+{
+    const double current = value.GetBaseValue();
+    value.LoadSettings(section, prefix);
+    value.SetValue(GetProfileLength(section, prefix + QStringLiteral("_Value"), current));
+}
+
+void SaveRandomLength(const QString& section, const QString& prefix, const utRandomValue& value)
+{
+    value.SaveSettings(section, prefix);
+    WriteProfileLength(section, prefix + QStringLiteral("_Value"), value.GetBaseValue());
+}
+
 } // namespace
 
 const std::vector<int>& uiTextureForm::Kinds()
@@ -80,12 +96,12 @@ uiTextureForm::~uiTextureForm() = default;
 
 void uiTextureForm::LoadSettings()
 {
-    record_.Length.LoadSettings(kSection, QStringLiteral("Length"));
-    record_.Depth.LoadSettings(kSection, QStringLiteral("Depth"));
-    record_.Stepover.LoadSettings(kSection, QStringLiteral("Stepover"));
+    LoadRandomLength(kSection, QStringLiteral("Length"), record_.Length);
+    LoadRandomLength(kSection, QStringLiteral("Depth"), record_.Depth);
+    LoadRandomLength(kSection, QStringLiteral("Stepover"), record_.Stepover);
     record_.Overlap.LoadSettings(kSection, QStringLiteral("Stepalong"));
     record_.Angle.LoadSettings(kSection, QStringLiteral("Angle"));
-    record_.StartDepth = GetProfileDouble(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
+    record_.StartDepth = GetProfileLength(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
     record_.LengthSlider = GetProfileIntValue(kSection, QStringLiteral("LengthSliderVal"), record_.LengthSlider);
     record_.DepthSlider = GetProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
     record_.StepoverSlider = GetProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
@@ -97,12 +113,12 @@ void uiTextureForm::LoadSettings()
 
 void uiTextureForm::SaveSettings() const
 {
-    record_.Length.SaveSettings(kSection, QStringLiteral("Length"));
-    record_.Depth.SaveSettings(kSection, QStringLiteral("Depth"));
-    record_.Stepover.SaveSettings(kSection, QStringLiteral("Stepover"));
+    SaveRandomLength(kSection, QStringLiteral("Length"), record_.Length);
+    SaveRandomLength(kSection, QStringLiteral("Depth"), record_.Depth);
+    SaveRandomLength(kSection, QStringLiteral("Stepover"), record_.Stepover);
     record_.Overlap.SaveSettings(kSection, QStringLiteral("Stepalong"));
     record_.Angle.SaveSettings(kSection, QStringLiteral("Angle"));
-    WriteProfileDouble(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
+    WriteProfileLength(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
     WriteProfileIntValue(kSection, QStringLiteral("LengthSliderVal"), record_.LengthSlider);
     WriteProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
     WriteProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);

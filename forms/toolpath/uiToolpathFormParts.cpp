@@ -139,15 +139,9 @@ bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_li
     return true;
 }
 
-bool RefuseFieldTakingCutterBeyondReach(KorvaneCadDoc* document, QWidget& field, double away)
+bool RefuseFieldTakingCutterBeyondReach(double cutterReach, QWidget& field, double away)
 {
-    if (document == nullptr)
-        return false;
-    const geBox2 box = document->GetSelection().GetBoundingBox();
-    if (box.IsEmpty())
-        return false;
-    const double farthest = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
-    if (WithinDrawingReach(farthest + std::fabs(away)))
+    if (WithinDrawingReach(cutterReach + std::fabs(away)))
         return false;
     RefuseFieldBeyondReach(field, kDrawingReach);
     return true;

@@ -56,11 +56,11 @@ DZ_EXPORT void SetToolName(const uiFormControls& controls, int nameId, const QSt
 // nothing.
 DZ_EXPORT bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_list<int> depthIds);
 
-// A field that takes the cutter `away` from the selected vectors (an
-// allowance, a lead): when that, from the selection's farthest corner, lies
-// beyond the drawing's reach, the field is named: true, and the form
-// calculates nothing.
-DZ_EXPORT bool RefuseFieldTakingCutterBeyondReach(KorvaneCadDoc* document, QWidget& field, double away);
+// A field that takes the cutter `away` from where the toolpath runs
+// without it (a lead, from the toolpath's farthest coordinate
+// `cutterReach`): when that lies beyond the drawing's reach, the field is
+// named: true, and the form calculates nothing.
+DZ_EXPORT bool RefuseFieldTakingCutterBeyondReach(double cutterReach, QWidget& field, double away);
 
 // The form's one default tool (the user's file, else the installation's);
 // null when there is none.

@@ -136,7 +136,8 @@ TEST(TabsData, ParameterListConvertsAndTheProfileDoesNot)
     UnitsScope inches(false);
     mcTabsData fromProfile;
     fromProfile.LoadFromRegistry(QStringLiteral("uiTabForm"));
-    EXPECT_EQ(fromProfile.TabDistance, 254.0);
+    // The profile keeps the distance's units: 254 mm are 10 inches.
+    EXPECT_NEAR(fromProfile.TabDistance, 10.0, 1e-9);
     EXPECT_EQ(fromProfile.NumTabs, 4);
 }
 

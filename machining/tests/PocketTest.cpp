@@ -265,7 +265,8 @@ TEST(Pocket, ParameterRecordReadsByVersionAndConverts)
     EXPECT_EQ(holder.GetInt("_pkpdVersion", 0), 3);
     UnitsScope inches(false);
     mcPocketParameterData read;
-    EXPECT_EQ(read.RampDistance, 1.0);
+    // The default is 25 mm in either units, not a rounder inch number.
+    EXPECT_DOUBLE_EQ(read.RampDistance, 25.0 / 25.4);
     ASSERT_TRUE(read.ReadParameters(&holder));
     EXPECT_NEAR(read.CutDepth, 1.0, 1e-10);
     EXPECT_NEAR(read.RampDistance, 2.0, 1e-10);

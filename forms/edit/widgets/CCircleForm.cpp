@@ -7,6 +7,7 @@
 #include "forms/edit/ShapeEdit.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContour.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
 
@@ -75,17 +76,17 @@ void CCircleForm::SetUsesDiameter(bool on)
 
 void CCircleForm::LoadSettings()
 {
-    centreX_ = GetProfileDouble(kSection, QStringLiteral("CentreXPos"), centreX_);
-    centreY_ = GetProfileDouble(kSection, QStringLiteral("CentreYPos"), centreY_);
-    radius_ = GetProfileDouble(kSection, QStringLiteral("Radius"), radius_);
+    centreX_ = GetProfileLength(kSection, QStringLiteral("CentreXPos"), centreX_);
+    centreY_ = GetProfileLength(kSection, QStringLiteral("CentreYPos"), centreY_);
+    radius_ = GetProfileLength(kSection, QStringLiteral("Radius"), radius_);
     UseDiameter() = GetProfileIntValue(kSection, QStringLiteral("UseDiameter"), UseDiameter() ? 1 : 0) != 0;
 }
 
 void CCircleForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, QStringLiteral("CentreXPos"), centreX_);
-    WriteProfileDouble(kSection, QStringLiteral("CentreYPos"), centreY_);
-    WriteProfileDouble(kSection, QStringLiteral("Radius"), radius_);
+    WriteProfileLength(kSection, QStringLiteral("CentreXPos"), centreX_);
+    WriteProfileLength(kSection, QStringLiteral("CentreYPos"), centreY_);
+    WriteProfileLength(kSection, QStringLiteral("Radius"), radius_);
     WriteProfileIntValue(kSection, QStringLiteral("UseDiameter"), UseDiameter() ? 1 : 0);
 }
 

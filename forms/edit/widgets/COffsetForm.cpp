@@ -10,7 +10,10 @@
 #include "cad/veEntityGroup.h"
 #include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiControlId.h"
@@ -35,7 +38,7 @@ constexpr int kCalculating = 116;
 // The distance and the side outlive the form for the rest of the run.
 double& SharedDistance()
 {
-    static double distance = COffsetForm::kDefaultDistance;
+    static double distance = MillimetresInJobUnits(COffsetForm::kDefaultDistance);
     return distance;
 }
 
@@ -104,8 +107,8 @@ int COffsetForm::CurrentSide()
 
 void COffsetForm::LoadSettings()
 {
-    const double distance = GetProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
-    SharedDistance() = std::isfinite(distance) && distance >= 0.0 ? distance : kDefaultDistance;
+    const double distance = GetProfileLength(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    SharedDistance() = std::isfinite(distance) && distance >= 0.0 ? distance : MillimetresInJobUnits(kDefaultDistance);
     const int side = GetProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
     SharedSide() = side == kInside ? kInside : kOutside;
     squareCorners_ = GetProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
@@ -113,7 +116,7 @@ void COffsetForm::LoadSettings()
 
 void COffsetForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    WriteProfileLength(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
     WriteProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
     WriteProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
 }

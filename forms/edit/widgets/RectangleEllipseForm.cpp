@@ -9,7 +9,9 @@
 #include "forms/edit/ShapeEdit.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContour.h"
+#include "util/JobUnitLengths.h"
 #include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
 
@@ -40,6 +42,10 @@ constexpr uiEditForm::ShapeFields kShapeFields{.x = RectangleEllipseForm::kAncho
                                                .width = RectangleEllipseForm::kWidth,
                                                .height = RectangleEllipseForm::kHeight};
 
+// What the form proposes before any shape was made.
+constexpr double kDefaultSideMM = 10.0;
+constexpr double kDefaultCornerRadiusMM = 10.0;
+
 double Snapped(double c, double tol)
 {
     return tol * std::trunc(c / tol + 0.5);
@@ -48,7 +54,10 @@ double Snapped(double c, double tol)
 } // namespace
 
 RectangleEllipseForm::RectangleEllipseForm(bool rectangle)
-    : rectangle_(rectangle), cornerRadius_(IsMetricUnits() ? 10.0 : 0.25)
+    : rectangle_(rectangle),
+      width_(MillimetresInJobUnits(kDefaultSideMM)),
+      height_(MillimetresInJobUnits(kDefaultSideMM)),
+      cornerRadius_(MillimetresInJobUnits(kDefaultCornerRadiusMM))
 {
     LoadSettings();
     if (KorvaneCadDoc* document = Document()) {
@@ -75,22 +84,22 @@ void RectangleEllipseForm::LoadSettings()
     anchor_ = GetProfileIntValue(section, QStringLiteral("AnchorIndex"), anchor_);
     if (anchor_ < kAnchorTopLeft || anchor_ > kAnchorCentre)
         anchor_ = kAnchorCentre;
-    anchorX_ = GetProfileDouble(section, QStringLiteral("AnchorXPos"), anchorX_);
-    anchorY_ = GetProfileDouble(section, QStringLiteral("AnchorYPos"), anchorY_);
-    width_ = GetProfileDouble(section, QStringLiteral("Width"), width_);
-    height_ = GetProfileDouble(section, QStringLiteral("Height"), height_);
-    cornerRadius_ = GetProfileDouble(section, QStringLiteral("CornerRadius"), cornerRadius_);
+    anchorX_ = GetProfileLength(section, QStringLiteral("AnchorXPos"), anchorX_);
+    anchorY_ = GetProfileLength(section, QStringLiteral("AnchorYPos"), anchorY_);
+    width_ = GetProfileLength(section, QStringLiteral("Width"), width_);
+    height_ = GetProfileLength(section, QStringLiteral("Height"), height_);
+    cornerRadius_ = GetProfileLength(section, QStringLiteral("CornerRadius"), cornerRadius_);
 }
 
 void RectangleEllipseForm::SaveSettings() const
 {
     const QString section = Section();
     WriteProfileIntValue(section, QStringLiteral("AnchorIndex"), anchor_);
-    WriteProfileDouble(section, QStringLiteral("AnchorXPos"), anchorX_);
-    WriteProfileDouble(section, QStringLiteral("AnchorYPos"), anchorY_);
-    WriteProfileDouble(section, QStringLiteral("Width"), width_);
-    WriteProfileDouble(section, QStringLiteral("Height"), height_);
-    WriteProfileDouble(section, QStringLiteral("CornerRadius"), cornerRadius_);
+    WriteProfileLength(section, QStringLiteral("AnchorXPos"), anchorX_);
+    WriteProfileLength(section, QStringLiteral("AnchorYPos"), anchorY_);
+    WriteProfileLength(section, QStringLiteral("Width"), width_);
+    WriteProfileLength(section, QStringLiteral("Height"), height_);
+    WriteProfileLength(section, QStringLiteral("CornerRadius"), cornerRadius_);
 }
 
 void RectangleEllipseForm::BuildControls()

@@ -95,8 +95,8 @@ private:
     int anchor_ = kAnchorCentre;
     double anchorX_ = 0.0;
     double anchorY_ = 0.0;
-    double width_ = 10.0;
-    double height_ = 10.0;
+    double width_;
+    double height_;
     double cornerRadius_;
     int cornerType_ = 0;
     QButtonGroup* anchorGroup_ = nullptr;

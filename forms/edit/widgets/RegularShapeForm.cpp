@@ -9,6 +9,9 @@
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "project/KorvaneCadDoc.h"
 #include "geometry/geDrawingReach.h"
+#include "util/JobUnitLengths.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
 
@@ -26,6 +29,8 @@ using namespace dz::forms;
 template <class Link>
 RegularShapeForm<Link>::RegularShapeForm(RegularShapeText text) : text_(std::move(text))
 {
+    // Before any shape was made: a radius of 1 mm in the job's units.
+    radius_ = MillimetresInJobUnits(1.0);
     LoadSharedSettings();
     if (KorvaneCadDoc* document = Document()) {
         document->SetSelectToolMode(1, 0);
@@ -45,9 +50,9 @@ RegularShapeForm<Link>::~RegularShapeForm()
 template <class Link>
 void RegularShapeForm<Link>::LoadSharedSettings()
 {
-    centreX_ = GetProfileDouble(text_.section, QStringLiteral("CentreXPos"), centreX_);
-    centreY_ = GetProfileDouble(text_.section, QStringLiteral("CentreYPos"), centreY_);
-    radius_ = GetProfileDouble(text_.section, QStringLiteral("Radius"), radius_);
+    centreX_ = GetProfileLength(text_.section, QStringLiteral("CentreXPos"), centreX_);
+    centreY_ = GetProfileLength(text_.section, QStringLiteral("CentreYPos"), centreY_);
+    radius_ = GetProfileLength(text_.section, QStringLiteral("Radius"), radius_);
     count_ = std::clamp(GetProfileIntValue(text_.section, text_.countKey, count_), kMinShapeCount, kMaxShapeCount);
 }
 
@@ -61,9 +66,9 @@ void RegularShapeForm<Link>::LoadSettings()
 template <class Link>
 void RegularShapeForm<Link>::SaveSettings() const
 {
-    WriteProfileDouble(text_.section, QStringLiteral("CentreXPos"), centreX_);
-    WriteProfileDouble(text_.section, QStringLiteral("CentreYPos"), centreY_);
-    WriteProfileDouble(text_.section, QStringLiteral("Radius"), radius_);
+    WriteProfileLength(text_.section, QStringLiteral("CentreXPos"), centreX_);
+    WriteProfileLength(text_.section, QStringLiteral("CentreYPos"), centreY_);
+    WriteProfileLength(text_.section, QStringLiteral("Radius"), radius_);
     WriteProfileIntValue(text_.section, text_.countKey, count_);
     SaveExtraSettings();
 }

@@ -3,6 +3,9 @@
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "util/JobUnitLengths.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiNumberFields.h"
@@ -40,9 +43,9 @@ uiFilletForm::uiFilletForm()
         }
         document->SelectTool(QString::fromLatin1(kToolName));
     }
-    const double stored = dz::util::GetProfileDouble(kSection, kRadiusKey, SharedRadius());
+    const double stored = dz::util::GetProfileLength(kSection, kRadiusKey, SharedRadius());
     SharedRadius() = std::isfinite(stored) && stored > 0.0 ? stored
-                                                           : (IsMetric() ? kDefaultRadiusMM : kDefaultRadiusInches);
+                                                           : dz::util::MillimetresInJobUnits(kDefaultRadiusMM);
 }
 
 uiFilletForm::~uiFilletForm() = default;
@@ -102,7 +105,7 @@ bool uiFilletForm::OnInitDialog()
 
 void uiFilletForm::OnClose()
 {
-    dz::util::WriteProfileDouble(kSection, kRadiusKey, SharedRadius());
+    dz::util::WriteProfileLength(kSection, kRadiusKey, SharedRadius());
     // The form goes with the close; nothing of it is used afterwards, so
     // its project is asked for first.
     KorvaneCadDoc* document = Document();

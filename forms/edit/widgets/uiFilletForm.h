@@ -22,7 +22,6 @@ public:
     static constexpr int kImageId = 480;
     static constexpr const char* kToolName = "vcFilletTool";
     static constexpr double kDefaultRadiusMM = 5.0;
-    static constexpr double kDefaultRadiusInches = 0.2;
 
     enum Id : int { kRadiusHeading = 1011, kRadius = 1008, kUnits = 1061 };
 

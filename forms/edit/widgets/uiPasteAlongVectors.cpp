@@ -16,7 +16,10 @@
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "resources/StringTable.h"
+#include "util/JobUnitLengths.h"
 #include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileLengths.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiFormControls.h"
@@ -39,9 +42,7 @@ constexpr unsigned kMessageType = 128;
 
 // Defaults, millimetres and inches.
 constexpr double kDiameterMM = 2.5;
-constexpr double kDiameterInch = 0.1;
 constexpr double kDistanceMM = 25.0;
-constexpr double kDistanceInch = 1.0;
 constexpr int kDefaultCopies = 6;
 
 bool IsContourObject(const vcCadObject* object)
@@ -62,9 +63,8 @@ bool IsVector(const vcCadObject* object)
 
 uiPasteAlongVectors::uiPasteAlongVectors()
 {
-    const bool metric = IsMetric();
-    diameter_ = metric ? kDiameterMM : kDiameterInch;
-    options_.distance = metric ? kDistanceMM : kDistanceInch;
+    diameter_ = MillimetresInJobUnits(kDiameterMM);
+    options_.distance = MillimetresInJobUnits(kDistanceMM);
     options_.copies = kDefaultCopies;
     LoadSettings();
     if (KorvaneCadDoc* document = Document()) {
@@ -78,9 +78,9 @@ uiPasteAlongVectors::~uiPasteAlongVectors() = default;
 void uiPasteAlongVectors::LoadSettings()
 {
     copyObject_ = GetProfileBool(kSection, QStringLiteral("CopyObject"), copyObject_);
-    diameter_ = GetProfileDouble(kSection, QStringLiteral("CircleDia"), diameter_);
+    diameter_ = GetProfileLength(kSection, QStringLiteral("CircleDia"), diameter_);
     options_.useDistance = GetProfileBool(kSection, QStringLiteral("UseDistance"), options_.useDistance);
-    options_.distance = GetProfileDouble(kSection, QStringLiteral("Distance"), options_.distance);
+    options_.distance = GetProfileLength(kSection, QStringLiteral("Distance"), options_.distance);
     options_.evenSpacing = GetProfileBool(kSection, QStringLiteral("EvenSpacing"), options_.evenSpacing);
     options_.copies = GetProfileIntValue(kSection, QStringLiteral("NumCopies"), options_.copies);
     align_ = GetProfileBool(kSection, QStringLiteral("AlignCopies"), align_);
@@ -90,9 +90,9 @@ void uiPasteAlongVectors::LoadSettings()
 void uiPasteAlongVectors::SaveSettings() const
 {
     WriteProfileBool(kSection, QStringLiteral("CopyObject"), copyObject_);
-    WriteProfileDouble(kSection, QStringLiteral("CircleDia"), diameter_);
+    WriteProfileLength(kSection, QStringLiteral("CircleDia"), diameter_);
     WriteProfileBool(kSection, QStringLiteral("UseDistance"), options_.useDistance);
-    WriteProfileDouble(kSection, QStringLiteral("Distance"), options_.distance);
+    WriteProfileLength(kSection, QStringLiteral("Distance"), options_.distance);
     WriteProfileBool(kSection, QStringLiteral("EvenSpacing"), options_.evenSpacing);
     WriteProfileIntValue(kSection, QStringLiteral("NumCopies"), options_.copies);
     WriteProfileBool(kSection, QStringLiteral("AlignCopies"), align_);

@@ -4,6 +4,7 @@
 #include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiToolpathDialogData.h"
+#include "geometry/geBox2.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
@@ -63,6 +64,14 @@ const QString kTabThickness = QStringLiteral("TabThickness");
 const QString k3dTabs = QStringLiteral("3dTabs");
 const QString kCutDirection = QStringLiteral("CutDirection");
 const QString kProfileType = QStringLiteral("ProfileType");
+
+// A profile on the line takes open vectors; on a side it drops them when
+// closed ones are selected too.
+uiCalculation::OpenVectors OpenVectorsKept(const mcProfileParameterData& profile)
+{
+    return profile.ProfileType == mcProfileToolpathData::kOnTheLine ? uiCalculation::OpenVectors::kKeep
+                                                                   : uiCalculation::OpenVectors::kDropWhenMixed;
+}
 
 bool IsSharpening(const mcTool* tool, const mcProfileParameterData& profile)
 {
@@ -255,6 +264,28 @@ bool uiProfileCalculation::TabsWouldBeMissing(KorvaneCadDoc* document, const mcP
            && !document->SelectionHasTabs();
 }
 
+double uiProfileCalculation::CutterReach(KorvaneCadDoc* document, const mcProfileParameterData& p, const mcTool* tool)
+{
+    // The contours the calculation itself would take, without a word to the
+    // user: the calculation says what it drops.
+    uiUnattendedFeedback silent;
+    const uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, silent, OpenVectorsKept(p));
+    if (!source.contours)
+        return 0.0;
+    const geBox2 box = source.contours->BoundingBox2D();
+    if (box.IsEmpty())
+        return 0.0;
+    const double farthest = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+    const double radius = tool != nullptr ? tool->GetRadius(IsMetricUnits()) : 0.0;
+    const double offset = radius + (IsSharpening(tool, p) ? 0.0 : p.Allowance);
+    double beyond = 0.0;
+    if (p.ProfileType == mcProfileToolpathData::kOutside)
+        beyond = std::max(0.0, offset);
+    else if (p.ProfileType == mcProfileToolpathData::kInside)
+        beyond = source.contours->OpenCount() > 0 ? std::fabs(offset) : std::max(0.0, -offset);
+    return farthest + beyond;
+}
+
 uiCalculationNotice uiProfileCalculation::MissingTabsQuestion()
 {
     return uiCalculationNotice::FromString(kPlaceMissingTabsQuestion, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
@@ -267,10 +298,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
     if (tool == nullptr || document == nullptr)
         return nullptr;
     mcProfileParameterData& p = records.profile;
-    const uiCalculation::OpenVectors open = p.ProfileType == mcProfileToolpathData::kOnTheLine
-                                                ? uiCalculation::OpenVectors::kKeep
-                                                : uiCalculation::OpenVectors::kDropWhenMixed;
-    uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, feedback, open);
+    uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, feedback, OpenVectorsKept(p));
     if (!source.contours)
         return nullptr;
     source.contours->SetZHeight(0.0);

@@ -67,6 +67,15 @@ public:
     static bool TabsWouldBeMissing(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool);
     static uiCalculationNotice MissingTabsQuestion();
 
+    // How far from the origin the cutter's centre runs, before any lead,
+    // when the selection is profiled with this record and tool: the
+    // farthest coordinate of the vectors the calculation takes, and beyond
+    // them the tool's radius and the allowance on the outside; on the inside
+    // only what a negative allowance adds past the radius, unless open
+    // vectors are profiled, whose offset may lie on any side; on the line
+    // nothing. 0 when nothing would be profiled.
+    static double CutterReach(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool);
+
     // The shared step: the toolpath (in the manager) or null.
     static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, uiProfileRecords& records,
                                          const mcToolpathPosData& posData, const mcTool* tool, bool makePreview);

@@ -26,6 +26,10 @@ constexpr int kBadVersion = 44150;
 constexpr int kBadUnits = 44151;
 constexpr int kBadRadius = 44152;
 constexpr int kSliderMax = 100;
+// Numbers are written with five decimals: a smaller radius would be written
+// as 0, which no file may hold, so a file that gives one is refused rather
+// than taken and written back as a file no reader takes.
+constexpr double kFinestRadius = 0.00001;
 
 // The text as the reader walks it: literal words and numbers, any white
 // space between them.
@@ -184,7 +188,7 @@ uiTextureReadResult Parse(const QByteArray& bytes)
     std::optional<double> radius;
     if (!scan.Word("ToolRadius:") || !(radius = scan.Double()))
         return Refused(kReadFailed);
-    if (!(*radius > 0.0))
+    if (!(*radius >= kFinestRadius))
         return Refused(kBadRadius);
     d.toolRadius = *radius;
     struct Item {

@@ -14,7 +14,8 @@
 //   most 1000 characters. A missing version line counts as version 1.
 // - Refused (nothing changes), each with its string: another magic text
 //   (44149), another version (44150), units other than 1 or 2 (44151), a
-//   radius not above 0 (44152), and anything missing, unreadable, too long
+//   radius below 0.00001, which five decimals would write as 0 (44152), and
+//   anything missing, unreadable, too long
 //   or not a finite number, also after the rescaling to the reader's tool
 //   (337).
 // - Slider positions are held to 0 to 100.

@@ -101,6 +101,9 @@ TEST(TextureFile, DamagedFilesAreRefusedWithTheirMessages)
         {"missing line", Replace(kHandBuilt, "Depth: 4.00000 50\r\n", ""), 337, ""},
         {"units 3", Replace(kHandBuilt, "Units: 1", "Units: 3"), 44151, ""},
         {"radius 0", Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.00000"), 44152, ""},
+        // Below the finest step the file writes: it would be written as 0.
+        {"radius 2.2e-19", Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius:.000000000000000000220"), 44152, ""},
+        {"radius 0.000004", Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.000004"), 44152, ""},
         {"nan", Replace(kHandBuilt, "Length: 10.00000", "Length: nan"), 337, ""},
         {"inf", Replace(kHandBuilt, "Stepover: 3.00000", "Stepover: inf"), 337, ""},
         {"1 MB line", Replace(kHandBuilt, "Type: 1", "Type: 1 " + longLine), 337, ""},
@@ -128,6 +131,28 @@ TEST(TextureFile, DamagedFilesAreRefusedWithTheirMessages)
     mcTextureParameterData record;
     EXPECT_FALSE(uiTextureFile::ApplyTo(tiny, 3.0, record));
     EXPECT_EQ(record.Length.GetBaseValue(), mcTextureParameterData().Length.GetBaseValue());
+}
+
+// What the reader takes, the writer writes so that it reads back the same:
+// found by fuzzing, a radius of 2.2e-19 was taken and written as 0.00000,
+// which the reader then refused. Values at the edges of what is taken.
+TEST(TextureFile, EveryDefinitionTakenReadsBackAsWritten)
+{
+    const QByteArray cases[] = {
+        Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.00001"),
+        Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.0000149"),
+        Replace(Replace(kHandBuilt, "Depth: 4.00000", "Depth: 9999999025"), "Angle: 0.00000", "Angle:1999999000"),
+        Replace(kHandBuilt, "Length: 10.00000", "Length: 0.000004"),
+        Replace(kHandBuilt, "Stepover: 3.00000", "Stepover: -1e300"),
+    };
+    for (const QByteArray& input : cases) {
+        const uiTextureReadResult read = uiTextureFile::Parse(input);
+        ASSERT_TRUE(read.definition) << input.toStdString();
+        const QByteArray written = uiTextureFile::Format(*read.definition);
+        const uiTextureReadResult again = uiTextureFile::Parse(written);
+        ASSERT_TRUE(again.definition) << written.toStdString();
+        EXPECT_EQ(uiTextureFile::Format(*again.definition), written);
+    }
 }
 
 TEST(TextureFile, AFailedWriteKeepsTheOldFile)

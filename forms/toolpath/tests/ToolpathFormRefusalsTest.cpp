@@ -253,3 +253,54 @@ TEST_F(ToolpathFormRefusals, TheLimitsAndDisabledFieldsAreTaken)
         square->CreateTabs(0.0, 0, 0, false);
     }
 }
+
+// Near the edge of the reach the toolpath that would be made is judged, and
+// the field that takes it beyond is the one named: a 10 x 10 rectangle that
+// reaches x 999 999 is profiled inside; a straight lead of 5000 from it is
+// named; an outside profile whose cutter passes the edge by its radius alone
+// names no field (no allowance the user types is to blame) and is refused
+// as a toolpath the project could not store.
+TEST_F(ToolpathFormRefusals, NearTheReachTheFieldThatTakesTheToolpathBeyondIsNamed)
+{
+    document.ClearSelection();
+    AddRectangle(999989, 10, 10, 10);
+    struct Edge {
+        const char* what;
+        int side;
+        const char* leadLength;  // null: no lead-in
+        const char* said;        // null: made without a word
+    };
+    const Edge cases[] = {
+        {"inside, no lead", uiProfileMachineForm::kInside, nullptr, nullptr},
+        {"inside, lead 5000", uiProfileMachineForm::kInside, "5000", "«Longitud Rampa» «5000»"},
+        {"outside", uiProfileMachineForm::kOutside, nullptr, "La trayectoria no se ha calculado"},
+    };
+    for (const Edge& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = WithTool(std::make_unique<uiProfileMachineForm>(OpenDocument()));
+        ASSERT_TRUE(form->Create(nullptr));
+        form->show();
+        QTest::mouseClick(form->Controls().FindButton(c.side), Qt::LeftButton);
+        Type(form->Controls(), {uiProfileMachineForm::kAllowance, "0"});
+        if (c.leadLength != nullptr) {
+            form->Pages()->setCurrentIndex(kLeadsPage);
+            const uiFormControls& leads = form->Pages()->Page(kLeadsPage)->Controls();
+            QTest::mouseClick(leads.FindButton(LP::kLeadIn), Qt::LeftButton);
+            QTest::mouseClick(leads.FindButton(LP::kStraight), Qt::LeftButton);
+            Type(leads, {LP::kLength, c.leadLength});
+        }
+        const std::size_t before = messages.Messages().size();
+        QTest::mouseClick(form->Controls().FindButton(uiToolpathForm::kOk), Qt::LeftButton);
+        if (c.said == nullptr) {
+            EXPECT_EQ(messages.Messages().size(), before) << messages.Messages().back().text.toStdString();
+            EXPECT_EQ(document.ToolpathManager().GetCount(), 1);
+        } else {
+            ASSERT_EQ(messages.Messages().size(), before + 1);
+            const QString& text = messages.Messages()[before].text;
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("«Holgura»"))) << text.toStdString();
+            EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
+        }
+        document.ToolpathManager().RemoveAllToolpaths();
+    }
+}

@@ -270,6 +270,49 @@ TEST_F(ShapeFormsFixture, TheRectangleFormsWorkedExamples)
     EXPECT_EQ(Layer().Count(), 2);
 }
 
+// The sizes the shape forms remember were proposed unconverted in a job of
+// the other units (a 50 x 30 mm rectangle as 50 x 30 inches): they, and
+// the forms' own starting sizes, are proposed as the same physical length.
+TEST_F(ShapeFormsFixture, RememberedAndStartingSizesAreProposedInTheJobsUnits)
+{
+    constexpr double kInch = 25.4;
+    // Nothing remembered, in an inch job: 10 mm.
+    ASSERT_TRUE(document.MaterialBlock().SetBlock(false, 4, 4, 0.4, 0, gePoint2(0, 0), 0));
+    RectangleEllipseForm* fresh = OpenRectangleOrEllipse(true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_DOUBLE_EQ(fresh->Width(), 10.0 / kInch);
+    EXPECT_DOUBLE_EQ(fresh->Height(), 10.0 / kInch);
+
+    // Made in a millimetre job...
+    ASSERT_TRUE(document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0));
+    RectangleEllipseForm* rectangle = OpenRectangleOrEllipse(true);
+    ASSERT_NE(rectangle, nullptr);
+    Type(rectangle->Control(RectangleEllipseForm::kWidth), QStringLiteral("50"));
+    Type(rectangle->Control(RectangleEllipseForm::kHeight), QStringLiteral("30"));
+    Click(rectangle->Control(RectangleEllipseForm::kOutward));
+    Type(rectangle->Control(RectangleEllipseForm::kCornerRadius), QStringLiteral("10"));
+    Click(rectangle->Control(uiEditForm::IDOK));
+    CCircleForm* circle = OpenCircle();
+    ASSERT_NE(circle, nullptr);
+    Type(circle->Control(CCircleForm::kCentreX), QStringLiteral("25.4"));
+    Type(circle->Control(CCircleForm::kSize), QStringLiteral("12.7"));
+    Click(circle->Control(uiEditForm::IDOK));
+    ASSERT_EQ(Layer().Count(), 2);
+
+    // ... proposed in the inch job as the same lengths.
+    ASSERT_TRUE(document.MaterialBlock().SetBlock(false, 4, 4, 0.4, 0, gePoint2(0, 0), 0));
+    rectangle = OpenRectangleOrEllipse(true);
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_DOUBLE_EQ(rectangle->Width(), 50.0 / kInch);
+    EXPECT_DOUBLE_EQ(rectangle->Height(), 30.0 / kInch);
+    Click(rectangle->Control(RectangleEllipseForm::kOutward));
+    EXPECT_NEAR(rectangle->GetCornerRadius(), 10.0 / kInch, 1e-4);
+    circle = OpenCircle();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_DOUBLE_EQ(circle->CentreX(), 1.0);
+    EXPECT_DOUBLE_EQ(circle->Radius(), 0.5);
+}
+
 // A width of "-5" or "0" greyed Crear, so that the user never learnt what
 // was wrong: Crear stays enabled, and pressing it names the field and its
 // text and makes nothing, in the rectangle form and the ellipse form alike.
