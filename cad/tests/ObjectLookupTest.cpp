@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ TEST(SelectionLookup, AnswersAsAWalkAfterEveryChange)
     vcCadLayer* b = layers.GetLayerWithName("B");
     std::vector<vcCadObject*> objects;
     for (int i = 0; i < 8; ++i) {
-        auto object = i == 7 ? std::unique_ptr<vcCadObject>(std::make_unique<tsBitmapObject>())
+        auto object = i == 6 ? std::unique_ptr<vcCadObject>(std::make_unique<tsBitmapObject>())
                              : std::make_unique<vcCadObject>();
         objects.push_back(object.get());
         (i % 2 == 0 ? a : b)->AddObject(std::move(object));
@@ -199,10 +200,10 @@ TEST(SelectionLookup, AnswersAsAWalkAfterEveryChange)
     vcSelectionList selection;
     const auto mismatches = [&] {
         std::string found;
-        for (const vcCadObject* object : objects) {
-            const auto walked = std::find(selection.begin(), selection.end(), object);
-            if (selection.Find(object) != walked || selection.Contains(object) != (walked != selection.end()))
-                found += "object " + std::to_string(object - objects[0]) + "\n";
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const auto walked = std::find(selection.begin(), selection.end(), objects[i]);
+            if (selection.Find(objects[i]) != walked || selection.Contains(objects[i]) != (walked != selection.end()))
+                found += "object " + std::to_string(i) + "\n";
         }
         return found;
     };
@@ -228,7 +229,7 @@ TEST(SelectionLookup, AnswersAsAWalkAfterEveryChange)
              borrowed.AddTail(objects[0]);
              EXPECT_TRUE(selection.AppendList(&borrowed, true));
          }},
-        {"a layer's objects removed", [&] { EXPECT_GT(selection.RemoveOnLayer(b->GetId()), 0); }},
+        {"a layer's objects removed", [&] { EXPECT_EQ(selection.RemoveOnLayer(b->GetId()), 1); }},
         {"bitmaps removed", [&] { EXPECT_EQ(selection.RemoveOfKind(RUNTIME_CLASS(tsBitmapObject)), 1); }},
         {"cleared", [&] { selection.Clear(); }},
         {"added after clearing", [&] { selection.Add(objects[4]); }},
