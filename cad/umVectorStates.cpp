@@ -15,6 +15,7 @@
 #include "cad/vcCadObjectList.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcObjectSnapshot.h"
+#include "util/utBusyIndicator.h"
 
 using namespace dz::cad;
 
@@ -235,6 +236,7 @@ bool umVectorLayerMoveState::Move(vcDrawingDocument* document, bool back)
         const bool moved = back ? target->MoveObject(ids_[i], source) : source->MoveObject(ids_[i], target);
         if (!moved)
             return false;
+        dz::util::BusyTick();
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "cad/vcPaintedArea.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
+#include "util/utBusyIndicator.h"
 
 #include <vector>
 
@@ -53,8 +54,10 @@ void vcCadLayer::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kLayerVersion << id_ << name_ << static_cast<std::int32_t>(colour_) << reserved_ << locked_ << snap_
            << static_cast<std::int32_t>(objects_.Count());
-        for (const vcCadObject* object : objects_)
+        for (const vcCadObject* object : objects_) {
             ar.WriteObject(object);
+            dz::util::BusyTick();
+        }
         ar << visible_ << bitmapLayer_ << systemLayer_;
         return;
     }
@@ -76,6 +79,7 @@ void vcCadLayer::Serialize(CArchive& ar)
     for (std::int32_t i = 0; i < count; ++i) {
         if (auto object = ar.ReadOwned<vcCadObject>())
             read.push_back(std::move(object));
+        dz::util::BusyTick();
     }
     bool visible = true;
     bool bitmapLayer = false;
@@ -168,20 +172,12 @@ std::unique_ptr<vcCadObject> vcCadLayer::RemoveAt(Position position)
 
 vcCadLayer::Position vcCadLayer::FindObjectPos(const GUID& id)
 {
-    for (Position p = objects_.begin(); p != objects_.end(); ++p) {
-        if (CompareGuid((*p)->GetId(), id) == 0)
-            return p;
-    }
-    return objects_.end();
+    return objects_.FindById(id);
 }
 
 vcCadObject* vcCadLayer::FindObjectById(const GUID& id) const
 {
-    for (vcCadObject* object : objects_) {
-        if (CompareGuid(object->GetId(), id) == 0)
-            return object;
-    }
-    return nullptr;
+    return objects_.FindObjectById(id);
 }
 
 vcCadObject* vcCadLayer::FindObjectByIdDeep(const GUID& id) const

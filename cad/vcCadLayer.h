@@ -110,7 +110,9 @@ private:
     vcCadLayerManager* manager_ = nullptr;
     GUID id_;
     QString name_;
-    vcCadObjectList objects_{vcCadObjectList::Ownership::owning};
+    // Found by id: undo, redo and every command that finds objects by id
+    // ask once per object.
+    vcCadObjectList objects_{vcCadObjectList::Ownership::owning, vcCadObjectList::Lookup::byId};
     // Forgotten on every change of objects_.
     dz::cad::vcLayerDrawIndex drawIndex_;
     utColourRef colour_ = 0;

@@ -8,8 +8,10 @@
 #include "platform/CArchive.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/utBusyIndicator.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace dz::resources;
 
@@ -324,6 +326,7 @@ std::unique_ptr<vcCadObjectList> vcCadLayerManager::ExtractObjectsByIds(const st
     for (const GUID& id : ids) {
         if (auto object = RemoveObjectById(id))
             list->AdoptTail(std::move(object));
+        dz::util::BusyTick();
     }
     if (list->IsEmpty())
         return nullptr;
@@ -336,6 +339,7 @@ std::unique_ptr<vcCadObjectList> vcCadLayerManager::FindObjectsByIds(const std::
     for (const GUID& id : ids) {
         if (vcCadObject* object = FindObjectById(id))
             list->AddTail(object);
+        dz::util::BusyTick();
     }
     if (list->IsEmpty())
         return nullptr;
@@ -348,12 +352,24 @@ bool vcCadLayerManager::AddObjects(vcCadObjectList* source, bool useRecordedLaye
         return false;
     if (!GetActiveLayer())
         return false;
+    // Objects put back come in runs from one layer: the layer of the last
+    // one is asked first.
+    std::optional<GUID> lastLayerId;
+    vcCadLayer* lastLayer = nullptr;
     while (!source->IsEmpty()) {
         std::unique_ptr<vcCadObject> object = source->TakeHead();
-        vcCadLayer* target = useRecordedLayer ? GetLayerWithId(object->GetLayerId()) : nullptr;
+        vcCadLayer* target = nullptr;
+        if (useRecordedLayer) {
+            if (!lastLayerId || !(*lastLayerId == object->GetLayerId())) {
+                lastLayerId = object->GetLayerId();
+                lastLayer = GetLayerWithId(*lastLayerId);
+            }
+            target = lastLayer;
+        }
         if (!target)
             target = object->IsBitmap() ? GetBitmapLayer() : GetActiveLayer();
         target->AddObject(std::move(object));
+        dz::util::BusyTick();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "cad/vcCadObject.h"
 
 #include "cad/vcCadLayer.h"
+#include "cad/vcCadObjectList.h"
 #include "cad/vcCanvas.h"
 #include "cad/vcHandleList.h"
 #include "geometry/SmallBlockPool.h"
@@ -61,6 +62,7 @@ void vcCadObject::Serialize(CArchive& ar)
     ar >> version;
     if (version < 1 || version > kObjectVersion)
         throw StringException("vcCadObject::Serialize - wrong version");
+    const GUID before = id_;
     if (version >= kFirstVersionWithEntityIndex) {
         // The fixed fields as one block: a drawing reads one per object.
         std::array<std::uint8_t, 2 * sizeof(GUID) + 6 * sizeof(std::int32_t)> packed;
@@ -73,8 +75,11 @@ void vcCadObject::Serialize(CArchive& ar)
         fields.Take(modificationCount_);
         fields.Take(entityIndex_);
     } else {
-        ar >> id_ >> layerId_ >> reserved_[0] >> reserved_[1] >> reserved_[2] >> flags_ >> modificationCount_;
+        GUID id;
+        ar >> id >> layerId_ >> reserved_[0] >> reserved_[1] >> reserved_[2] >> flags_ >> modificationCount_;
+        id_ = id;
     }
+    IdChangedFrom(before);
     // The selected bit belongs to the selection list, never to stored data.
     flags_ &= ~vcFlagSelected;
     if (version >= kFirstVersionWithAttributes)
@@ -86,7 +91,22 @@ void vcCadObject::Serialize(CArchive& ar)
 
 void vcCadObject::AssignNewId()
 {
-    dz::util::CreateUuid(id_);
+    GUID id;
+    dz::util::CreateUuid(id);
+    SetId(id);
+}
+
+void vcCadObject::SetId(const GUID& id)
+{
+    const GUID old = id_;
+    id_ = id;
+    IdChangedFrom(old);
+}
+
+void vcCadObject::IdChangedFrom(const GUID& old)
+{
+    if (idLookup_ != nullptr && !(old == id_))
+        idLookup_->IdChanged(*this, old);
 }
 
 void vcCadObject::InvalidateBounds()

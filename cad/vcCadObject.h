@@ -40,6 +40,7 @@
 
 class utParameterList;
 class vcCadLayer;
+class vcCadObjectList;
 class vcCanvas;
 class vcHandleList;
 class vdContour;
@@ -127,7 +128,7 @@ public:
 
     // Identity and layer.
     const GUID& GetId() const { return id_; }
-    void SetId(const GUID& id) { id_ = id; }
+    void SetId(const GUID& id);
     const GUID& GetLayerId() const { return layerId_; }
     void SetLayerId(const GUID& id) { layerId_ = id; }
     // Copies the layer's GUID; nothing for null.
@@ -189,7 +190,11 @@ protected:
     void MergeBounds(const geBox2& box) const;
 
 private:
+    friend class vcCadObjectList;
+
     utParameterList& AttributeList();
+    // Tells the list that finds the object by id.
+    void IdChangedFrom(const GUID& old);
 
     mutable geBox2 bounds_;
 
@@ -200,4 +205,7 @@ private:
     std::int32_t modificationCount_ = 0;
     std::int32_t entityIndex_ = -1;
     std::unique_ptr<utParameterList> attributes_;
+    // The list that links the object and finds it by id (its layer's), or
+    // null; set and cleared by that list.
+    vcCadObjectList* idLookup_ = nullptr;
 };

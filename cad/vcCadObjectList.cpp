@@ -1,11 +1,15 @@
 #include "cad/vcCadObjectList.h"
 
 #include "cad/vcCadObject.h"
+#include "cad/vcListPositionIndex.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
+#include "util/utBusyIndicator.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 IMPLEMENT_SERIAL(vcCadObjectList, CObject, 1)
@@ -21,12 +25,43 @@ std::uint64_t NextRevision()
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
+
+struct IdOf {
+    GUID operator()(const vcCadObject* object) const { return object->GetId(); }
+};
+
+struct ObjectOf {
+    const vcCadObject* operator()(const vcCadObject* object) const { return object; }
+};
+
+// GUIDs are random: their two halves mixed spread well enough.
+struct GuidHash {
+    std::size_t operator()(const GUID& id) const noexcept
+    {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, &id, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
+        return static_cast<std::size_t>(low ^ (high * 0x9E3779B97F4A7C15ull));
+    }
+};
 } // namespace
+
+struct vcCadObjectList::Lookups {
+    dz::cad::ListPositionIndex<GUID, GuidHash, List, IdOf> byId;
+    dz::cad::ListPositionIndex<const vcCadObject*, std::hash<const vcCadObject*>, List, ObjectOf> byObject;
+};
 
 vcCadObjectList::vcCadObjectList() : owns_(true), revision_(NextRevision()) {}
 
 vcCadObjectList::vcCadObjectList(Ownership ownership)
     : owns_(ownership == Ownership::owning), revision_(NextRevision())
+{
+}
+
+vcCadObjectList::vcCadObjectList(Ownership ownership, Lookup lookup)
+    : owns_(ownership == Ownership::owning), revision_(NextRevision()), lookup_(lookup),
+      lookups_(lookup == Lookup::scan ? nullptr : std::make_unique<Lookups>())
 {
 }
 
@@ -49,10 +84,29 @@ vcCadObjectList::~vcCadObjectList()
 void vcCadObjectList::DeleteOwned()
 {
     if (owns_) {
-        for (vcCadObject* object : objects_)
+        // Deleted objects need not hear that they left.
+        for (vcCadObject* object : objects_) {
+            object->idLookup_ = nullptr;
             delete object;
+        }
+        objects_.clear();
+    }
+    UnlinkAll();
+}
+
+void vcCadObjectList::UnlinkAll()
+{
+    if (lookup_ == Lookup::byId) {
+        for (vcCadObject* object : objects_) {
+            if (object->idLookup_ == this)
+                object->idLookup_ = nullptr;
+        }
     }
     objects_.clear();
+    if (lookups_) {
+        lookups_->byId.Drop();
+        lookups_->byObject.Drop();
+    }
     Changed();
 }
 
@@ -60,8 +114,10 @@ void vcCadObjectList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kListVersion << owns_ << static_cast<std::int32_t>(objects_.size());
-        for (const vcCadObject* object : objects_)
+        for (const vcCadObject* object : objects_) {
             ar.WriteObject(object);
+            dz::util::BusyTick();
+        }
         return;
     }
     std::int32_t version = 0;
@@ -76,32 +132,84 @@ void vcCadObjectList::Serialize(CArchive& ar)
     for (std::int32_t i = 0; i < count; ++i) {
         if (auto object = ar.ReadOwned<vcCadObject>())
             read.push_back(std::move(object));
+        dz::util::BusyTick();
     }
     DeleteOwned();
     owns_ = true;
     for (auto& object : read)
-        objects_.push_back(object.release());
+        LinkNode(object.release(), true);
     Changed();
+}
+
+vcCadObjectList::Position vcCadObjectList::Scan(const vcCadObject* object) const
+{
+    auto& objects = const_cast<List&>(objects_);
+    return std::find(objects.begin(), objects.end(), object);
 }
 
 bool vcCadObjectList::Contains(const vcCadObject* object) const
 {
-    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+    return object != nullptr && const_cast<vcCadObjectList*>(this)->Find(object) != objects_.end();
 }
 
 vcCadObjectList::Position vcCadObjectList::Find(const vcCadObject* object)
 {
-    return std::find(objects_.begin(), objects_.end(), object);
+    if (object == nullptr || lookup_ == Lookup::scan)
+        return Scan(object);
+    if (lookup_ == Lookup::byObject) {
+        if (!lookups_->byObject.IsBuilt())
+            lookups_->byObject.Build(objects_);
+        return lookups_->byObject.Find(object).value_or(objects_.end());
+    }
+    // The first holder of the object's id is the object unless the list
+    // holds that id twice; an id the list lacks means the object is not
+    // here.
+    const Position first = FindById(object->GetId());
+    if (first == objects_.end() || *first == object)
+        return first;
+    return Scan(object);
+}
+
+vcCadObjectList::Position vcCadObjectList::FindById(const GUID& id)
+{
+    if (lookup_ != Lookup::byId) {
+        return std::find_if(objects_.begin(), objects_.end(),
+                            [&id](const vcCadObject* object) { return object->GetId() == id; });
+    }
+    if (!lookups_->byId.IsBuilt())
+        lookups_->byId.Build(objects_);
+    return lookups_->byId.Find(id).value_or(objects_.end());
+}
+
+vcCadObject* vcCadObjectList::FindObjectById(const GUID& id) const
+{
+    const Position found = const_cast<vcCadObjectList*>(this)->FindById(id);
+    return found == objects_.end() ? nullptr : *found;
+}
+
+void vcCadObjectList::LinkNode(vcCadObject* object, bool atTail)
+{
+    Position linked;
+    if (atTail) {
+        objects_.push_back(object);
+        linked = std::prev(objects_.end());
+    } else {
+        objects_.push_front(object);
+        linked = objects_.begin();
+    }
+    if (lookup_ == Lookup::byId) {
+        object->idLookup_ = this;
+        lookups_->byId.Linked(linked, !atTail);
+    } else if (lookup_ == Lookup::byObject) {
+        lookups_->byObject.Linked(linked, !atTail);
+    }
 }
 
 bool vcCadObjectList::Link(vcCadObject* object, bool atTail)
 {
     if (!object)
         return false;
-    if (atTail)
-        objects_.push_back(object);
-    else
-        objects_.push_front(object);
+    LinkNode(object, atTail);
     Changed();
     return true;
 }
@@ -111,9 +219,31 @@ vcCadObject* vcCadObjectList::Unlink(Position position)
     if (position == objects_.end())
         return nullptr;
     vcCadObject* object = *position;
+    if (lookup_ == Lookup::byId) {
+        lookups_->byId.Unlinking(position, objects_);
+        if (object->idLookup_ == this)
+            object->idLookup_ = nullptr;
+    } else if (lookup_ == Lookup::byObject) {
+        lookups_->byObject.Unlinking(position, objects_);
+    }
     objects_.erase(position);
     Changed();
     return object;
+}
+
+void vcCadObjectList::IdChanged(const vcCadObject& object, const GUID& old)
+{
+    if (lookup_ != Lookup::byId || !lookups_->byId.IsBuilt())
+        return;
+    // The object's node: the first holder of the old id, unless the list
+    // held that id twice.
+    Position position = lookups_->byId.Find(old).value_or(objects_.end());
+    if (position == objects_.end() || *position != &object)
+        position = Scan(&object);
+    if (position == objects_.end())
+        lookups_->byId.Drop();
+    else
+        lookups_->byId.KeyChanged(old, position, objects_);
 }
 
 bool vcCadObjectList::AdoptHead(std::unique_ptr<vcCadObject>&& object)
@@ -219,8 +349,10 @@ bool vcCadObjectList::CanTransform(int kinds) const
 
 void vcCadObjectList::Transform(const geMatrix3& m)
 {
-    for (vcCadObject* object : objects_)
+    for (vcCadObject* object : objects_) {
         object->Transform(m);
+        dz::util::BusyTick();
+    }
 }
 
 void vcCadObjectList::AssignNewIds()

@@ -16,6 +16,11 @@
 //   refused with nothing changed.
 // - A list read from an archive always owns its objects, whatever the
 //   stored flag said.
+// - A list made with a lookup finds an object, or the first object of an
+//   id, without walking its nodes (the layers find by id, the selection by
+//   object); without one it walks them. Both answer alike: the first in
+//   list order. An object tells the list that finds it by id when its id
+//   changes, so the lookup never goes stale.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 1: int32 version, byte ownsObjects, int32 count, the
@@ -43,10 +48,12 @@ public:
     using Position = List::iterator;
     using ConstPosition = List::const_iterator;
     enum class Ownership { borrowing, owning };
+    enum class Lookup { scan, byObject, byId };
 
     // An owning list: what the archive creates.
     vcCadObjectList();
     explicit vcCadObjectList(Ownership ownership);
+    vcCadObjectList(Ownership ownership, Lookup lookup);
     // A borrowing list of the source's objects in order (empty for null).
     explicit vcCadObjectList(const vcCadObjectList* source);
     ~vcCadObjectList() override;
@@ -63,6 +70,9 @@ public:
     bool Contains(const vcCadObject* object) const;
     // end() when the object is not in the list.
     Position Find(const vcCadObject* object);
+    // The first object with the id; end() or null when there is none.
+    Position FindById(const GUID& id);
+    vcCadObject* FindObjectById(const GUID& id) const;
     Position begin() { return objects_.begin(); }
     Position end() { return objects_.end(); }
     ConstPosition begin() const { return objects_.begin(); }
@@ -104,14 +114,28 @@ protected:
     // Unlinks without any bookkeeping of the kinds.
     vcCadObject* Unlink(Position position);
     bool Link(vcCadObject* object, bool atTail);
+    // Unlinks every object without any bookkeeping of the kinds.
+    void UnlinkAll();
     // Every change of objects_ is followed by this.
     void Changed();
 
     List objects_;
 
 private:
+    friend class vcCadObject;
+    struct Lookups;
+
     void DeleteOwned();
+    // The object, linked here, changed its id from `old`.
+    void IdChanged(const vcCadObject& object, const GUID& old);
+    // The position of the object when it is linked here, else end().
+    Position Scan(const vcCadObject* object) const;
+    // Links at the head or the tail, with the lookups told.
+    void LinkNode(vcCadObject* object, bool atTail);
 
     bool owns_;
     std::uint64_t revision_;
+    Lookup lookup_ = Lookup::scan;
+    // Only with a lookup; built on its first question.
+    std::unique_ptr<Lookups> lookups_;
 };

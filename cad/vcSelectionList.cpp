@@ -16,7 +16,9 @@ bool dz::cad::IsCornerHandleKind(int kind)
     return kind >= kFirstCornerHandle && kind <= kLastCornerHandle;
 }
 
-vcSelectionList::vcSelectionList() : vcCadObjectList(Ownership::borrowing) {}
+// Found by object: removing each of many members from a large selection
+// must not walk it each time.
+vcSelectionList::vcSelectionList() : vcCadObjectList(Ownership::borrowing, Lookup::byObject) {}
 
 vcSelectionList::~vcSelectionList()
 {
@@ -167,8 +169,7 @@ void vcSelectionList::Clear()
 
 void vcSelectionList::Reset()
 {
-    objects_.clear();
-    Changed();
+    UnlinkAll();
     boundsValid_ = false;
     for (vcSelectionMonitor* monitor : monitors_)
         monitor->OnSelectionCleared();
@@ -186,8 +187,9 @@ int vcSelectionList::RemoveWhere(const std::function<bool(const vcCadObject&)>& 
         }
         object->SetFlag(vcFlagSelected, false);
         TellDeselected(object);
-        p = objects_.erase(p);
-        Changed();
+        const Position next = std::next(p);
+        Unlink(p);
+        p = next;
         ++removed;
     }
     if (removed > 0) {

@@ -6,6 +6,7 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcSelectionList.h"
 #include "platform/CArchive.h"
+#include "util/utBusyIndicator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,10 +140,15 @@ int veEntityGroup::SelectObjects(vcDrawingDocument* document, bool select) const
             object = index.Find(ids_[static_cast<std::size_t>(i)]);
         if (!object || object->IsSelected() == select)
             continue;
-        const bool done = select ? selection.Add(object) : selection.Remove(object, false);
+        // One change for the whole group: monitors that measure the
+        // selection at each change would make a large group quadratic.
+        const bool done = select ? selection.Add(object, {.grouping = true}) : selection.Remove(object, true);
         if (done)
             ++changed;
+        dz::util::BusyTick();
     }
+    if (changed > 0)
+        selection.GroupSelectionFinished();
     return changed;
 }
 

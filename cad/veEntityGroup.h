@@ -55,7 +55,8 @@ public:
     bool ContainsIndex(int index) const;
     // Same mode; in index mode each index once.
     std::unique_ptr<veEntityGroup> Clone() const;
-    // Makes every member object selected (or not); the number whose state
+    // Makes every member object selected (or not), as one change of the
+    // selection (its monitors hear it once); the number whose state
     // changed.
     int SelectObjects(vcDrawingDocument* document, bool select) const;
     // Asks every member found, in member order, to add copies of its

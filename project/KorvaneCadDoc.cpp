@@ -28,6 +28,7 @@
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
 #include "util/PathInFolder.h"
+#include "util/utBusyIndicator.h"
 
 #include <QFileInfo>
 
@@ -466,13 +467,16 @@ void KorvaneCadDoc::UndoOrRedo(bool redo)
 {
     if ((redo ? undo_.GetRedoCount() : undo_.GetUndoCount()) == 0)
         return;
-    const veEntityGroup selected(*this);
-    ClearSelection();
-    if (redo)
-        undo_.Redo(this);
-    else
-        undo_.Undo(this);
-    selected.SelectObjects(this, true);
+    {
+        const dz::util::BusyStep busy(ResourceString(redo ? kRedoingText : kUndoingText));
+        const veEntityGroup selected(*this);
+        ClearSelection();
+        if (redo)
+            undo_.Redo(this);
+        else
+            undo_.Undo(this);
+        selected.SelectObjects(this, true);
+    }
     host_.UpdateSelectionStatus();
     UpdateAllViews();
     if (vcCadTool* tool = GetCurrentTool())

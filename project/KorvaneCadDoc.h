@@ -107,6 +107,13 @@ public:
     // The title of a new document until it is saved or named: "Sin título",
     // which the save question and the save dialog show.
     static constexpr int kUntitledTitle = 44020;
+    // What the busy indicator says while a long step runs (it shows once
+    // the step has lasted a second).
+    static constexpr int kUndoingText = 47450;
+    static constexpr int kRedoingText = 47451;
+    static constexpr int kSavingText = 47452;
+    static constexpr int kSnapshotText = 47453;
+    static constexpr int kRestoringText = 47454;
 
     // Hooks of the project file code that tests replace.
     struct FileAccess {

@@ -32,6 +32,7 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/utBusyIndicator.h"
 #include "voronoi/vdProgress.h"
 
 #include <QDir>
@@ -422,7 +423,11 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
     std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
     ProjectWriter writer(*this, *storage);
     const PreviousFile previous = QFileInfo::exists(path) ? PreviousFile::kept : PreviousFile::none;
-    const int code = writer.Write(path);
+    int code = 0;
+    {
+        const dz::util::BusyStep busy(ResourceString(kSavingText));
+        code = writer.Write(path);
+    }
     if (code != 0) {
         // The old file, if any, stays as it was: the new one is dropped at
         // once.
@@ -675,6 +680,7 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
 
 bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
 {
+    const dz::util::BusyStep busy(ResourceString(kSnapshotText));
     MemoryProjectStorage storage;
     if (ProjectWriter(*this, storage).Write(QString()) != 0)
         return false;
@@ -686,7 +692,12 @@ std::optional<KorvaneCadDoc::StoreRefusal> KorvaneCadDoc::FindStoreRefusal(Proje
 {
     MemoryProjectStorage storage;
     ProjectWriter writer(*this, storage);
-    if (writer.Write(QString()) == 0) {
+    int code = 0;
+    {
+        const dz::util::BusyStep busy(ResourceString(kSnapshotText));
+        code = writer.Write(QString());
+    }
+    if (code == 0) {
         if (written != nullptr)
             *written = storage.TakeSnapshot();
         return std::nullopt;
@@ -698,6 +709,7 @@ std::optional<KorvaneCadDoc::StoreRefusal> KorvaneCadDoc::FindStoreRefusal(Proje
 
 bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
 {
+    const dz::util::BusyStep busy(ResourceString(kRestoringText));
     MemoryProjectStorage storage(snapshot);
     LoadedProject loaded;
     if (ProjectReader(*this, storage, loaded).Read(QString()) != 0) {

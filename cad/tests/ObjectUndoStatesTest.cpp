@@ -319,6 +319,97 @@ TEST_F(UndoStatesTest, TransformStateRefusesASingularMatrix)
     EXPECT_TRUE(umVectorTransformState::Create(1, *moving, ScalingMatrix2D({1, 1})));
 }
 
+// Undo and redo take objects out of their layers by id and put them back:
+// after every step each layer must find every object by id as a walk of it
+// would, and the layers keep their order.
+TEST_F(UndoStatesTest, LayersFindEveryObjectByIdThroughUndoAndRedo)
+{
+    vcCadLayer* c = doc.layers.GetLayerWithName("C");
+    std::vector<GUID> ids;
+    const auto mismatches = [&] {
+        std::vector<const vcCadObject*> objects;
+        for (const auto& layer : doc.layers.GetLayers()) {
+            for (const vcCadObject* object : layer->Objects()) {
+                objects.push_back(object);
+                ids.push_back(object->GetId());
+            }
+        }
+        return LookupMismatches(doc.layers, ids, objects);
+    };
+    const auto current = [&](int i) { return doc.layers.FindObjectById(ids[static_cast<std::size_t>(i)]); };
+    for (vcCadContour* square : squares)
+        ids.push_back(square->GetId());
+    ASSERT_EQ(mismatches(), "");
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<umUndoRedoState>()>>> changes = {
+        {"group",
+         [&] {
+             auto group = std::make_unique<vcCadObjectGroup>();
+             ids.push_back(group->GetId());
+             auto state = std::make_unique<umVectorGroupState>(1, group->GetId(),
+                                                                *Borrow({current(0), current(2), current(1)}));
+             auto extracted = doc.layers.ExtractObjectsByIds(state->GetObjectIds());
+             while (!extracted->IsEmpty())
+                 group->AddObject(extracted->TakeHead());
+             b->AddObject(std::move(group));
+             return state;
+         }},
+        {"layer move",
+         [&] {
+             auto state = std::make_unique<umVectorLayerMoveState>(1, *Borrow({current(1), current(2)}), *c);
+             for (int i : {1, 2})
+                 doc.layers.GetLayerWithId(current(i)->GetLayerId())->MoveObject(ids[i], c);
+             return state;
+         }},
+        {"transform",
+         [&] {
+             const auto moving = Borrow({current(0), current(1), current(2)});
+             moving->Transform(TranslationMatrix2D({3, 4}));
+             return umVectorTransformState::Create(1, *moving, TranslationMatrix2D({3, 4}));
+         }},
+        {"delete",
+         [&] {
+             auto state = std::make_unique<umVectorDeleteState>(1, *Borrow({current(0), current(1)}));
+             doc.layers.RemoveObject(current(1));
+             doc.layers.RemoveObject(current(0));
+             return state;
+         }},
+        {"modify",
+         [&] {
+             auto state = std::make_unique<umVectorModifyState>(1, *Borrow({current(2), current(1)}));
+             current(2)->Transform(ScalingMatrix2D({2, 2}));
+             return state;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const std::vector<GUID> aBefore = IdsInOrder(*a);
+        const std::vector<GUID> bBefore = IdsInOrder(*b);
+        ASSERT_TRUE(manager.Push(change()));
+        EXPECT_EQ(mismatches(), "");
+        for (const bool undo : {true, false, true}) {
+            ASSERT_TRUE(undo ? manager.Undo(&doc) : manager.Redo(&doc));
+            EXPECT_EQ(mismatches(), "");
+        }
+        // Each change here takes objects of A before any of B, and puts
+        // them back at the ends of their layers in the same order.
+        EXPECT_EQ(IdsInOrder(*a), aBefore);
+        EXPECT_EQ(IdsInOrder(*b), bBefore);
+    }
+
+    // Undo and redo made the squares anew.
+    for (int i = 0; i < 3; ++i)
+        squares[static_cast<std::size_t>(i)] = static_cast<vcCadContour*>(current(i));
+    vcCadObjectGroup* group = NestGroups(doc.layers, a, squares);
+    ids.push_back(group->GetId());
+    manager.Push(std::make_unique<umVectorUnGroupState>(1, *group, true));
+    static_cast<vcCadObjectGroup&>(*doc.layers.RemoveObject(group)).Ungroup(c, true, nullptr);
+    EXPECT_EQ(mismatches(), "");
+    for (const bool undo : {true, false, true}) {
+        ASSERT_TRUE(undo ? manager.Undo(&doc) : manager.Redo(&doc));
+        EXPECT_EQ(mismatches(), "");
+    }
+}
+
 TEST_F(UndoStatesTest, MemorySizes)
 {
     vcCadObjectList list(vcCadObjectList::Ownership::borrowing);

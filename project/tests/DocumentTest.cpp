@@ -27,13 +27,18 @@
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "forms/edit/SelectionTransforms.h"
+#include "project/MemoryProjectStorage.h"
 #include "util/MessageBoxes.h"
+#include "util/utBusyIndicator.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 using namespace dz::project;
@@ -461,6 +466,62 @@ TEST(DocumentMaterial, TwoProjectsKeepTheirOwnMaterials)
     EXPECT_EQ(second.MaterialBlock().GetXYOrigin(), mcMaterialBlock::kCentre);
     EXPECT_FALSE(host.startingMaterial.IsDefined());
     EXPECT_FALSE(host.startingMaterial.InMM());
+}
+
+// Steps that run long on a large drawing show the busy indicator with their
+// own text, and take it down when they end. The clock moves a tenth of a
+// second at every reading, so every step of a few hundred objects "lasts"
+// long enough.
+TEST_F(DocumentFixture, LongStepsShowTheBusyIndicatorWithTheirText)
+{
+    struct Shown {
+        QString text;
+        bool alive = true;
+    };
+    class Indicator : public utBusyIndicator {
+    public:
+        explicit Indicator(Shown& shown) : shown_(shown) {}
+        ~Indicator() override { shown_.alive = false; }
+        void Tick() override {}
+
+    private:
+        Shown& shown_;
+    };
+    std::deque<Shown> shown;
+    std::int64_t now = 0;
+    const dz::util::BusyIndicatorFactory previousFactory =
+        dz::util::SetBusyIndicatorFactory([&shown](const QString& text) -> std::unique_ptr<utBusyIndicator> {
+            shown.push_back({text});
+            return std::make_unique<Indicator>(shown.back());
+        });
+    const dz::util::BusyClock previousClock = dz::util::SetBusyClock([&now] { return now += 100; });
+
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    for (int i = 0; i < 2000; ++i)
+        AddSquare(20.0 * (i % 50));
+    document.SelectAllVectors({});
+    ASSERT_EQ(dz::forms::TransformSelection(document, dz::geometry::TranslationMatrix2D({5, 0}), kUndoMoveVectors),
+              EditOutcome::done);
+    QTemporaryDir folder;
+    ProjectSnapshot snapshot;
+    const std::vector<std::pair<QString, std::function<bool()>>> steps = {
+        {"Deshaciendo...", [&] { document.OnEditUndo(); return document.GetUndoManager().GetRedoCount() == 1; }},
+        {"Rehaciendo...", [&] { document.OnEditRedo(); return document.GetUndoManager().GetRedoCount() == 0; }},
+        {"Guardando el proyecto...",
+         [&] { return document.SaveProjectFile(QDir(folder.path()).filePath(QStringLiteral("grande.kfx"))); }},
+        {"Anotando el proyecto para poder deshacer...", [&] { return document.TakeSnapshot(snapshot); }},
+        {"Restaurando el proyecto...", [&] { return document.RestoreSnapshot(snapshot); }},
+    };
+    for (const auto& [text, step] : steps) {
+        SCOPED_TRACE(text.toStdString());
+        shown.clear();
+        ASSERT_TRUE(step());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, text);
+        EXPECT_FALSE(shown[0].alive);
+    }
+    dz::util::SetBusyIndicatorFactory(previousFactory);
+    dz::util::SetBusyClock(previousClock);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCanvas.h"
 #include "geometry/vdContourGroup.h"
+#include "util/GuidFunctions.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(tsBitmapObject, vcCadObject, 1)
 IMPLEMENT_SERIAL(tsTextObject, vcCadObject, 1)
@@ -150,4 +153,49 @@ std::map<QByteArray, QByteArray> DrawingBytes(const vcCadLayerManager& layers)
             bytes[GuidKey(object->GetId())] = StoredBytes(*object);
     }
     return bytes;
+}
+
+std::string LookupMismatches(vcCadLayer& layer, const std::vector<GUID>& ids,
+                             const std::vector<const vcCadObject*>& objects)
+{
+    std::vector<GUID> asked = ids;
+    for (const vcCadObject* object : layer.Objects())
+        asked.push_back(object->GetId());
+    const vcCadObjectList& list = layer.Objects();
+    std::string mismatches;
+    for (const GUID& id : asked) {
+        auto walked = list.begin();
+        while (walked != list.end() && !((*walked)->GetId() == id))
+            ++walked;
+        const vcCadObject* expected = walked == list.end() ? nullptr : *walked;
+        const vcCadLayer::Position found = layer.FindObjectPos(id);
+        const vcCadObject* foundObject = found == list.end() ? nullptr : *found;
+        if (foundObject != expected || layer.FindObjectById(id) != expected || found != walked)
+            mismatches += layer.GetName().toStdString() + ": id " + dz::util::GuidToText(id).toStdString() + "\n";
+    }
+    for (const vcCadObject* object : objects) {
+        const auto walked = std::find(list.begin(), list.end(), object);
+        auto& mutableList = const_cast<vcCadObjectList&>(list);
+        if (mutableList.Find(object) != walked || list.Contains(object) != (walked != list.end()))
+            mismatches += layer.GetName().toStdString() + ": object " +
+                          dz::util::GuidToText(object->GetId()).toStdString() + "\n";
+    }
+    return mismatches;
+}
+
+std::string LookupMismatches(vcCadLayerManager& layers, const std::vector<GUID>& ids,
+                             const std::vector<const vcCadObject*>& objects)
+{
+    std::string mismatches;
+    for (const auto& layer : layers.GetLayers())
+        mismatches += LookupMismatches(*layer, ids, objects);
+    return mismatches;
+}
+
+std::vector<GUID> IdsInOrder(const vcCadLayer& layer)
+{
+    std::vector<GUID> ids;
+    for (const vcCadObject* object : layer.Objects())
+        ids.push_back(object->GetId());
+    return ids;
 }

@@ -16,6 +16,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 // A raster object stand-in: the bitmap kind is the only thing layers and
 // the layer manager treat apart. Stored like a plain object.
@@ -72,3 +74,14 @@ QByteArray StoredBytes(const CObject& object);
 // The stored bytes of every object on every layer, by GUID.
 std::map<QByteArray, QByteArray> DrawingBytes(const vcCadLayerManager& layers);
 QByteArray GuidKey(const GUID& id);
+
+// Where a layer's lookups (by id and by object) answer otherwise than a
+// walk of its objects, for each id and object asked; empty when they all
+// agree. Every id of an object on the layer is asked besides.
+std::string LookupMismatches(vcCadLayer& layer, const std::vector<GUID>& ids,
+                             const std::vector<const vcCadObject*>& objects);
+// The same for every layer of the manager.
+std::string LookupMismatches(vcCadLayerManager& layers, const std::vector<GUID>& ids,
+                             const std::vector<const vcCadObject*>& objects);
+// The GUIDs of the layer's objects, in list order.
+std::vector<GUID> IdsInOrder(const vcCadLayer& layer);
