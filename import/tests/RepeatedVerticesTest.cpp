@@ -193,7 +193,7 @@ TEST(RepeatedVertices, ASegmentOfNoLengthIsLeftOutAndTheRestDraws)
 // draws it, and through the DWG converter's stream.
 TEST(RepeatedVertices, TheArcAfterARepeatedVertexIsTheOneEzdxfDraws)
 {
-    const QByteArray banner = "999\nDZ-DWG 2\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n";
+    const QByteArray banner = "999\nDZ-DWG 3\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n999\nlost 0\n";
     struct Case {
         const char* what;
         QByteArray entity;

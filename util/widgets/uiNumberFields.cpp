@@ -28,6 +28,8 @@ using namespace dz::util;
 namespace {
 
 const char* const kKindProperty = "dzNumberKind";
+const char* const kShownTextProperty = "dzShownText";
+const char* const kShownValueProperty = "dzShownValue";
 const char* const kNameProperty = "dzFieldName";
 const char* const kOptionalProperty = "dzOptionalField";
 
@@ -227,7 +229,13 @@ void dz::util::SetFieldNumber(QWidget* field, double value, bool millimetres, in
         return;
     MarkNumberField(field, NumberKind::Real);
     SetFieldFormat(field, millimetres, decimals);
-    SetWindowText(field, LocaleNumberFormat::Program().ToUser(DoubleWindowText(value, millimetres, decimals)));
+    const QString text = LocaleNumberFormat::Program().ToUser(DoubleWindowText(value, millimetres, decimals));
+    SetWindowText(field, text);
+    // The field shows the number rounded; while its text stays as shown it
+    // stands for the number itself, so that a proposal read back unchanged
+    // (an inch length of 0,0394 for exactly 1 mm) does not drift.
+    field->setProperty(kShownTextProperty, text);
+    field->setProperty(kShownValueProperty, value);
 }
 
 void dz::util::SetFieldInteger(QWidget* field, int value)
@@ -242,7 +250,11 @@ std::optional<double> dz::util::ReadFieldNumber(const QWidget* field)
 {
     if (field == nullptr)
         return std::nullopt;
-    return LocaleNumberFormat::Program().Read(WindowText(field));
+    const QString text = WindowText(field);
+    const QVariant shown = field->property(kShownValueProperty);
+    if (shown.isValid() && field->property(kShownTextProperty).toString() == text)
+        return shown.toDouble();
+    return LocaleNumberFormat::Program().Read(text);
 }
 
 std::optional<int> dz::util::ReadFieldInteger(const QWidget* field)

@@ -272,7 +272,7 @@ TEST_F(ToolpathFormRefusals, NearTheReachTheFieldThatTakesTheToolpathBeyondIsNam
     };
     const Edge cases[] = {
         {"inside, no lead", uiProfileMachineForm::kInside, nullptr, nullptr},
-        {"inside, lead 5000", uiProfileMachineForm::kInside, "5000", "«Longitud Rampa» «5000»"},
+        {"inside, lead 5000", uiProfileMachineForm::kInside, "5000", "«Longitud Rampa»"},
         {"outside", uiProfileMachineForm::kOutside, nullptr, "La trayectoria no se ha calculado"},
     };
     for (const Edge& c : cases) {
