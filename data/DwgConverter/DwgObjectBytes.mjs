@@ -5,7 +5,8 @@
 
 import { handlesSection2007, objectsSection2007, section2007 } from './Dwg2007Sections.mjs';
 
-const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
+// R13 to R2000: sections laid out plainly, without pages.
+export const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kPagedVersions = new Set(['AC1018', 'AC1024', 'AC1027', 'AC1032']);
 const kVersion2007 = 'AC1021';
 

@@ -17,9 +17,8 @@
 
 import { modularChar, modularShort } from './DwgBits.mjs';
 import { checkWord } from './DwgCheckWord.mjs';
-import { pagedObjectMap, versionOf } from './DwgObjectBytes.mjs';
+import { pagedObjectMap, versionOf, kPlainVersions } from './DwgObjectBytes.mjs';
 
-const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kMappedVersions = new Set([...kPlainVersions, 'AC1018', 'AC1021', 'AC1024', 'AC1027', 'AC1032']);
 const kHandleStreamSizeFrom = 'AC1024';
 // The file header's section records, up to R2000: their count (32 bits)

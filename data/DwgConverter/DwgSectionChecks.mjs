@@ -9,9 +9,8 @@
 // AcDb:Classes sections.
 
 import { checkWord } from './DwgCheckWord.mjs';
-import { namedSection, versionOf } from './DwgObjectBytes.mjs';
+import { namedSection, versionOf, kPlainVersions } from './DwgObjectBytes.mjs';
 
-const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kSectionedVersions = new Set(['AC1018', 'AC1021']);
 const kRecordCountAt = 0x15;
 const kRecordsAt = 0x19;

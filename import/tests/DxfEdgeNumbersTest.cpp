@@ -12,6 +12,8 @@
 #include "import/tests/EzdxfBoxes.h"
 #include "tests/support/QtPrinters.h"
 
+#include "import/tests/DxfTestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace dz::import;
@@ -20,15 +22,12 @@ namespace {
 
 QByteArray File(const QByteArray& blocks, const QByteArray& entities)
 {
-    const QByteArray blockSection = blocks.isEmpty() ? QByteArray() : "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
-    return blockSection + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    return dz::test::DxfFile(blocks, entities);
 }
 
 std::unique_ptr<CadDrawing> Read(const QByteArray& bytes)
 {
-    CadDxfReadResult read = ReadDxfBytes(bytes);
-    EXPECT_TRUE(read.drawing) << qPrintable(read.reason);
-    return std::move(read.drawing);
+    return dz::test::ReadDxfDrawing(bytes);
 }
 
 std::unique_ptr<CadDrawing> ReadFixture(const char* name)
